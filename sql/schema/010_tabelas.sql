@@ -1,0 +1,586 @@
+-- Tables of the TOLV database (Firebird 3, dialect 3, default character set UTF8).
+--
+-- SVADBGnn: data the program writes.  SVADBTnn: reference tables delivered with
+-- the database or replaced by the index import.
+-- Inscription key: NU_TIPO_INSO_EMPRA, NU_INSCRICAO.
+-- Bond key: inscription key + NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO.
+-- Amounts and rates are DOUBLE PRECISION; digit strings that may carry leading
+-- zeros or exceed a 64-bit integer (CPF, bank details, operator account numbers,
+-- bar codes, file identifiers) are VARCHAR.
+
+-- ---------------------------------------------------------------------------
+-- G-tables
+-- ---------------------------------------------------------------------------
+
+-- The open movement: at most one row, read as the first row, no key.
+CREATE TABLE SVADBG01_ABERTURA_RECOLHIMENTO (
+    NU_TIPO_INSO_EMPRA              INTEGER,
+    NU_INSCRICAO                    BIGINT,
+    DT_PAGAMENTO                    DATE
+);
+
+-- Responsible party and companies.
+CREATE TABLE SVADBG02_EMPRESA (
+    NU_TIPO_INSO_EMPRA              INTEGER NOT NULL,
+    NU_INSCRICAO                    BIGINT NOT NULL,
+    NO_RAZAO_SOCIAL                 VARCHAR(100),
+    NU_SIMPLES                      INTEGER,
+    NU_IBGE                         INTEGER,
+    NU_INSS                         INTEGER,
+    DE_LOGRADOURO                   VARCHAR(100),
+    NO_BAIRRO                       VARCHAR(60),
+    NO_LOCALIDADE                   VARCHAR(60),
+    SG_UF                           VARCHAR(2),
+    NU_CEP                          INTEGER,
+    NU_DDD                          INTEGER,
+    NU_TELEFONE                     INTEGER,
+    NO_CONTATO                      VARCHAR(60),
+    CO_ENDERECO_VIRTUAL_CONTATO     VARCHAR(100),
+    IC_ESTADO_EMPRESA               VARCHAR(1),
+    CONSTRAINT PK_SVADBG02 PRIMARY KEY (NU_TIPO_INSO_EMPRA, NU_INSCRICAO)
+);
+
+-- Workers.
+CREATE TABLE SVADBG03_EMPREGADO (
+    NU_PIS                          BIGINT NOT NULL,
+    NO_EMPREGADO                    VARCHAR(100),
+    NU_CTPS                         INTEGER,
+    NU_SERIE_CTPS                   INTEGER,
+    IC_SEXO                         INTEGER,
+    DT_NASCIMENTO                   DATE,
+    NU_GRAU_INSTRUCAO               INTEGER,
+    NU_INSCRICAO_CPF                VARCHAR(11),
+    NU_DDD_CELULAR                  INTEGER,
+    NU_TEL_CELULAR                  INTEGER,
+    CONSTRAINT PK_SVADBG03 PRIMARY KEY (NU_PIS)
+);
+
+-- Employment bonds.
+CREATE TABLE SVADBG04_VINCULO_EMPREGATICIO (
+    NU_TIPO_INSO_EMPRA              INTEGER NOT NULL,
+    NU_INSCRICAO                    BIGINT NOT NULL,
+    NU_PIS                          BIGINT NOT NULL,
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    DT_ADMISSAO_VINCULO             DATE NOT NULL,
+    CO_MOVIMENTACAO                 VARCHAR(2),
+    DT_MOVIMENTACAO_VINCULO         DATE,
+    CO_CBO                          VARCHAR(6),
+    CO_SAQUE                        VARCHAR(10),
+    DT_OPCAO                        DATE,
+    NU_TIPO_INSO_TMDR               INTEGER,
+    NU_INSCRICAO_TMDR               BIGINT,
+    IC_AVISO_PREVIO                 INTEGER,
+    DT_INICIO_AVISO_PRVO            DATE,
+    QT_HORAS_TRBS_SMNA              INTEGER,
+    NU_BANCO_CONTA                  VARCHAR(10),
+    NU_AGENCIA_CONTA                VARCHAR(10),
+    NU_CONTA_BANCARIA               VARCHAR(20),
+    IC_REPOSICAO_VAGAS              VARCHAR(1),
+    IC_CONSIGNADO                   VARCHAR(1),
+    IC_VALIDACAO_VINCULO            VARCHAR(1),
+    IC_ESTADO_MOVIMENTO             INTEGER,
+    CONSTRAINT PK_SVADBG04 PRIMARY KEY
+        (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO)
+);
+
+-- Registration changes of a bond.  One bond may carry a pending change for
+-- each of its operator accounts, so the operator account number is part of
+-- the unique key (nullable, hence a unique constraint and not a primary key).
+CREATE TABLE SVADBG05_ALTERACAO_CADASTRAL (
+    NU_TIPO_INSO_EMPRA              INTEGER NOT NULL,
+    NU_INSCRICAO                    BIGINT NOT NULL,
+    NU_PIS                          BIGINT NOT NULL,
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    DT_ADMISSAO_VINCULO             DATE NOT NULL,
+    NU_TIPO_ALTERACAO               INTEGER NOT NULL,
+    DE_CONTEUDO_ANTERIOR            VARCHAR(100),
+    IC_CONFIRMACAO                  VARCHAR(1),
+    NU_EMPRESA_NOVRA_ALT_CADASTRAL  VARCHAR(20),
+    NU_EMPREGADO_NOVRA_ALT_CDSTL    VARCHAR(20),
+    CONSTRAINT UK_SVADBG05 UNIQUE
+        (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO,
+         NU_TIPO_ALTERACAO, NU_EMPREGADO_NOVRA_ALT_CDSTL)
+);
+
+-- Termination data and the computed deposits of a bond.
+CREATE TABLE SVADBG06_INFORMACAO_RESCISAO (
+    NU_TIPO_INSO_EMPRA              INTEGER NOT NULL,
+    NU_INSCRICAO                    BIGINT NOT NULL,
+    NU_PIS                          BIGINT NOT NULL,
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    DT_ADMISSAO_VINCULO             DATE NOT NULL,
+    DT_DISSIDIO                     DATE,
+    VR_DISSIDIO                     DOUBLE PRECISION,
+    VR_REMUNERACAO_ANTERIOR_RSCSO   DOUBLE PRECISION,
+    VR_REMUNERACAO_RESCISAO         DOUBLE PRECISION,
+    VR_AVISO_PREVIO                 DOUBLE PRECISION,
+    IC_TIPO_PNSO_ALMNA              VARCHAR(1),
+    VR_PENSAO_ALMNA                 DOUBLE PRECISION,
+    IC_ORIGEM_SALDO_RESCISORIO      VARCHAR(1),
+    VR_SALDO_RESCISORIO             DOUBLE PRECISION,
+    VR_JAM_SALDO_RESCISORIO         DOUBLE PRECISION,
+    VR_DEPOSITO_CMPLO_SALDO         DOUBLE PRECISION,
+    -- month before termination
+    DT_DEVIDA_ANTERIOR_RESCISAO     DATE,
+    VR_DEPOSITO_ANTERIOR_RESCISAO   DOUBLE PRECISION,
+    VR_JAM_ANTERIOR_RESCISAO        DOUBLE PRECISION,
+    VR_MULTA_ANTERIOR_RESCISAO      DOUBLE PRECISION,
+    VR_CNTRO_ANTERIOR_RESCISAO      DOUBLE PRECISION,
+    VR_MULTA_CNTRO_ANTERIOR_RSCSO   DOUBLE PRECISION,
+    -- month of termination
+    DT_DEVIDA_RESCISAO              DATE,
+    VR_DEPOSITO_RESCISAO            DOUBLE PRECISION,
+    VR_JAM_RESCISAO                 DOUBLE PRECISION,
+    VR_MULTA_RESCISAO               DOUBLE PRECISION,
+    VR_CNTRO_RESCISAO               DOUBLE PRECISION,
+    VR_MULTA_CNTRO_RESCISAO         DOUBLE PRECISION,
+    -- indemnified notice period
+    DT_DEVIDA_AVISO_PREVIO          DATE,
+    VR_DEPOSITO_AVISO_PREVIO        DOUBLE PRECISION,
+    VR_JAM_AVISO_PREVIO             DOUBLE PRECISION,
+    VR_MULTA_AVISO_PREVIO           DOUBLE PRECISION,
+    VR_CNTRO_AVISO_PREVIO           DOUBLE PRECISION,
+    VR_MULTA_CNTRO_AVISO_PREVIO     DOUBLE PRECISION,
+    -- termination fine
+    DT_DEVIDA_MULTA_RESCISORIA      DATE,
+    VR_DEPOSITO_MULTA_RESCISORIA    DOUBLE PRECISION,
+    VR_JAM_MULTA_RESCISORIA         DOUBLE PRECISION,
+    VR_MULTA_MULTA_RESCISORIA       DOUBLE PRECISION,
+    VR_CNTRO_MULTA_RESCISORIA       DOUBLE PRECISION,
+    VR_MULTA_CNTRO_MULTA_RESCISORIA DOUBLE PRECISION,
+    CONSTRAINT PK_SVADBG06 PRIMARY KEY
+        (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO)
+);
+
+-- Balance complements of a bond.
+CREATE TABLE SVADBG07_COMPLEMENTO_SALDO (
+    NU_TIPO_INSO_EMPRA              INTEGER NOT NULL,
+    NU_INSCRICAO                    BIGINT NOT NULL,
+    NU_PIS                          BIGINT NOT NULL,
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    DT_ADMISSAO_VINCULO             DATE NOT NULL,
+    NU_COMPLEMENTO                  INTEGER NOT NULL,
+    AA_COMPETENCIA                  INTEGER NOT NULL,
+    MM_COMPETENCIA                  INTEGER NOT NULL,
+    VR_REMUNERACAO                  DOUBLE PRECISION,
+    VR_DEPOSITO                     DOUBLE PRECISION,
+    CONSTRAINT PK_SVADBG07 PRIMARY KEY
+        (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO,
+         NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA)
+);
+
+-- Company (totalising) guides; CO_BARRAS holds the 48-digit digitable line.
+CREATE TABLE SVADBG08_GUIA_TOTALIZADORA (
+    CO_BARRAS                       VARCHAR(60) NOT NULL,
+    NU_IDENTIFICADOR_ARQUIVO        VARCHAR(30),
+    NU_TIPO_INSCRICAO_GUIA          INTEGER,
+    NU_INSCRICAO_GUIA               BIGINT,
+    NO_RAZAO_SOCIAL                 VARCHAR(100),
+    DE_LOGRADOURO                   VARCHAR(100),
+    NO_BAIRRO                       VARCHAR(60),
+    NO_LOCALIDADE                   VARCHAR(60),
+    SG_UF_GUIA_TOTALIZADORA         VARCHAR(2),
+    NU_CEP                          INTEGER,
+    NU_DDD                          INTEGER,
+    NU_TELEFONE                     INTEGER,
+    NU_FPAS_GUIA                    INTEGER,
+    NU_SIMPLES_GUIA                 INTEGER,
+    NU_CNAE_GUIA                    INTEGER,
+    NU_BANCO                        VARCHAR(10),
+    NU_AGENCIA                      VARCHAR(10),
+    DT_RECOLHIMENTO                 DATE,
+    DT_QUITACAO                     DATE,
+    DT_PROCESSAMENTO                DATE,
+    VR_TOTAL_RECOLHIDO              DOUBLE PRECISION,
+    CONSTRAINT PK_SVADBG08 PRIMARY KEY (CO_BARRAS)
+);
+
+-- Worker lines of a guide.
+CREATE TABLE SVADBG09_GUIA_INDIVIDUAL (
+    CO_BARRAS                       VARCHAR(60) NOT NULL,
+    NU_PIS_GUIA                     BIGINT NOT NULL,
+    NU_CATEGORIA_GUIA               INTEGER NOT NULL,
+    DT_ADMISSAO_GUIA                DATE NOT NULL,
+    NO_EMPREGADO                    VARCHAR(100),
+    DT_OPCAO                        DATE,
+    DT_MOVIMENTACAO                 DATE,
+    CO_MOVIMENTACAO_GUIA            VARCHAR(2),
+    IC_AVISO_PREVIO                 INTEGER,
+    DT_DISSIDIO                     DATE,
+    DT_NASCIMENTO                   DATE,
+    NU_CTPS                         INTEGER,
+    NU_SERIE_CTPS                   INTEGER,
+    NU_TIPO_INSO_TMDR_GUIA          INTEGER,
+    NU_INSCRICAO_TMDR_GUIA          BIGINT,
+    VR_REMUNERACAO_ANTERIOR_RSCSO   DOUBLE PRECISION,
+    VR_REMUNERACAO_RESCISAO         DOUBLE PRECISION,
+    VR_AVISO_PREVIO                 DOUBLE PRECISION,
+    VR_MULTA_RESCISORIA             DOUBLE PRECISION,
+    VR_DEPOSITO_ANTERIOR_RESCISAO   DOUBLE PRECISION,
+    VR_JAM_ANTERIOR_RESCISAO        DOUBLE PRECISION,
+    VR_MULTA_ANTERIOR_RESCISAO      DOUBLE PRECISION,
+    VR_CNTRO_ANTERIOR_RESCISAO      DOUBLE PRECISION,
+    VR_MULTA_CNTRO_ANTERIOR_RSCSO   DOUBLE PRECISION,
+    VR_DEPOSITO_RESCISAO            DOUBLE PRECISION,
+    VR_JAM_RESCISAO                 DOUBLE PRECISION,
+    VR_MULTA_RESCISAO               DOUBLE PRECISION,
+    VR_CNTRO_RESCISAO               DOUBLE PRECISION,
+    VR_MULTA_CNTRO_RESCISAO         DOUBLE PRECISION,
+    VR_DEPOSITO_AVISO_PREVIO        DOUBLE PRECISION,
+    VR_JAM_AVISO_PREVIO             DOUBLE PRECISION,
+    VR_MULTA_AVISO_PREVIO           DOUBLE PRECISION,
+    VR_CNTRO_AVISO_PREVIO           DOUBLE PRECISION,
+    VR_MULTA_CNTRO_AVISO_PREVIO     DOUBLE PRECISION,
+    VR_DEPOSITO_MULTA_RESCISORIA    DOUBLE PRECISION,
+    VR_JAM_MULTA_RESCISORIA         DOUBLE PRECISION,
+    VR_MULTA_MULTA_RESCISORIA       DOUBLE PRECISION,
+    VR_CNTRO_MULTA_RESCISORIA       DOUBLE PRECISION,
+    VR_MULTA_CNTRO_MULTA_RESCISORIA DOUBLE PRECISION,
+    CONSTRAINT PK_SVADBG09 PRIMARY KEY
+        (CO_BARRAS, NU_PIS_GUIA, NU_CATEGORIA_GUIA, DT_ADMISSAO_GUIA)
+);
+
+-- Worker fund-account balances loaded from the operator.
+CREATE TABLE SVADBG10_CONTA_EMPREGADO_VADR (
+    NU_TIPO_INSO_EMPRA              INTEGER NOT NULL,
+    NU_INSCRICAO                    BIGINT NOT NULL,
+    NU_PIS                          BIGINT NOT NULL,
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    DT_ADMISSAO_VINCULO             DATE NOT NULL,
+    NO_EMPREGADO                    VARCHAR(100),
+    NU_EMPREGADO_NOVRA              VARCHAR(20) NOT NULL,
+    NU_SITUACAO_CONTA_EMPREGADO     INTEGER,
+    NU_SITUACAO_PIS                 INTEGER,
+    AA_MAIOR_COMPETENCIA            INTEGER,
+    MM_MAIOR_COMPETENCIA            INTEGER,
+    VR_SALDO_RESCISORIO             DOUBLE PRECISION,
+    DT_GRAVACAO_ARQUIVO             DATE,
+    NU_SITUACAO_CONTA_EMPRESA       INTEGER,
+    NU_EMPRESA_NOVRA                VARCHAR(20),
+    DT_CREDITO_JUROS                DATE,
+    CONSTRAINT PK_SVADBG10 PRIMARY KEY
+        (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO,
+         NU_EMPREGADO_NOVRA)
+);
+
+-- Register of files sent and received.  DT_GERACAO_ARQUIVO keeps the moment
+-- (date and time) of generation or of the answer.
+CREATE TABLE SVADBG13_ARQUIVO (
+    NU_IDENTIFICADOR_ARQUIVO        VARCHAR(30) NOT NULL,
+    CO_PROTOCOLO                    VARCHAR(50),
+    DT_ENVIO_PROTOCOLO              DATE,
+    NU_ARQUIVO                      INTEGER,
+    NM_ARQUIVO                      VARCHAR(500),
+    DT_GERACAO_ARQUIVO              TIMESTAMP,
+    IC_ARQUIVO_VALIDO               VARCHAR(1),
+    IC_ARQUIVO_ATENDIDO             VARCHAR(1),
+    CONSTRAINT PK_SVADBG13 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO)
+);
+
+-- Text lines kept with a file.
+CREATE TABLE SVADBG14_OCORRENCIA_GUIA (
+    NU_IDENTIFICADOR_ARQUIVO        VARCHAR(30) NOT NULL,
+    NU_LINHA                        INTEGER NOT NULL,
+    DE_LINHA_ARQUIVO                VARCHAR(1000),
+    CONSTRAINT PK_SVADBG14 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA)
+);
+
+-- Companies of a sent file.
+CREATE TABLE SVADBG15_ENVIO_EMPRESA (
+    NU_IDENTIFICADOR_ARQUIVO        VARCHAR(30) NOT NULL,
+    NU_TIPO_INSCRICAO_ENVIO         INTEGER NOT NULL,
+    NU_INSCRICAO_ENVIO              BIGINT NOT NULL,
+    NU_ENVIO_EMPRESA                INTEGER,
+    NO_RAZAO_SOCIAL                 VARCHAR(100),
+    VR_TOTAL_RECOLHIDO              DOUBLE PRECISION,
+    CO_BARRAS_ENVIO_EMPRESA         VARCHAR(60),
+    DT_RECOLHIMENTO_ENVIO_EMPRESA   DATE,
+    DT_PROCESSAMENTO                DATE,
+    CONSTRAINT PK_SVADBG15 PRIMARY KEY
+        (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO)
+);
+
+-- Worker lines of a sent file.
+CREATE TABLE SVADBG16_ENVIO_EMPREGADO (
+    NU_IDENTIFICADOR_ARQUIVO        VARCHAR(30) NOT NULL,
+    NU_TIPO_INSCRICAO_ENVIO         INTEGER NOT NULL,
+    NU_INSCRICAO_ENVIO              BIGINT NOT NULL,
+    NU_PIS_ENVIO                    BIGINT NOT NULL,
+    NU_CATEGORIA_ENVIO              INTEGER NOT NULL,
+    DT_ADMISSAO_ENVIO               DATE NOT NULL,
+    NU_ENVIO_EMPRESA                INTEGER,
+    NO_EMPREGADO                    VARCHAR(100),
+    VR_TOTAL_RECOLHIDO              DOUBLE PRECISION,
+    CO_MOVIMENTACAO                 VARCHAR(2),
+    DT_MOVIMENTACAO                 DATE,
+    CONSTRAINT PK_SVADBG16 PRIMARY KEY
+        (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO,
+         NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO)
+);
+
+-- Inconsistencies found in files and validations.  The identification of
+-- the responsible party, company and bond is kept as read (quoted texts),
+-- so that a line whose inscription or PIS is not numeric can still be
+-- recorded; DE_CONTEUDO_CAMPO is written cut or padded to 70 characters.
+CREATE TABLE SVADBG18_INCONSISTENCIA_ARQUIVO (
+    NU_INCONSISTENCIA               INTEGER NOT NULL,
+    NU_MENSAGEM                     INTEGER,
+    NU_ARQUIVO                      INTEGER,
+    CO_REGISTRO                     VARCHAR(10),
+    NU_LINHA_ERRO                   INTEGER,
+    DE_CONTEUDO_CAMPO               VARCHAR(255),
+    NU_TIPO_INSCRICAO_RSPNL_INCNA   VARCHAR(10),
+    NU_INSCRICAO_RSPNL_INCNA        VARCHAR(30),
+    NO_RAZAO_SOCIAL_RSPNL_INCNA     VARCHAR(100),
+    NU_TIPO_INSCRICAO_EMPRESA       VARCHAR(10),
+    NU_INSCRICAO_EMPRESA            VARCHAR(30),
+    NO_RAZAO_SOCIAL                 VARCHAR(100),
+    CO_PIS_INCONSISTENCIA           VARCHAR(20),
+    DT_ADMISSAO_INCONSISTENCIA      DATE,
+    CO_CATEGORIA_INCONSISTENCIA     VARCHAR(10),
+    NO_EMPREGADO                    VARCHAR(100),
+    CONSTRAINT PK_SVADBG18 PRIMARY KEY (NU_INCONSISTENCIA)
+);
+
+-- Identification-key occurrences: responsible party, companies, workers.
+CREATE TABLE SVADBG19_RESPONSAVEL_HMLGO (
+    NU_IDENTIFICADOR_ARQUIVO        VARCHAR(30) NOT NULL,
+    NU_TIPO_INSCRICAO_RESPONSA      INTEGER,
+    NU_INSCRICAO_RESPONSAVEL        BIGINT,
+    NO_RAZAO_SOCIAL                 VARCHAR(100),
+    TS_RETORNO_ARQUIVO              TIMESTAMP,
+    IC_ESTADO_HMLGO                 VARCHAR(1),
+    CO_MENSAGEM                     VARCHAR(10),
+    DE_MENSAGEM                     VARCHAR(500),
+    CONSTRAINT PK_SVADBG19 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO)
+);
+
+CREATE TABLE SVADBG20_EMPRESA_HMLGO (
+    NU_IDENTIFICADOR_ARQUIVO        VARCHAR(30) NOT NULL,
+    NU_LINHA_ARQUIVO_EMPRESA        INTEGER NOT NULL,
+    NU_IDENTIFICADOR_GUIA           BIGINT,
+    NU_ESTABELECIMENTO              BIGINT,
+    NU_TIPO_INSCRICAO_EMPRESA       INTEGER,
+    NU_INSCRICAO_EMPRESA            BIGINT,
+    NO_RAZAO_SOCIAL                 VARCHAR(100),
+    CO_MENSAGEM                     VARCHAR(10),
+    DE_MENSAGEM                     VARCHAR(500),
+    CONSTRAINT PK_SVADBG20 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA)
+);
+
+CREATE TABLE SVADBG21_EMPREGADO_HMLGO (
+    NU_IDENTIFICADOR_ARQUIVO        VARCHAR(30) NOT NULL,
+    NU_IDENTIFICADOR_GUIA           BIGINT,
+    NU_ESTABELECIMENTO              BIGINT,
+    NU_LINHA_ARQUIVO_EMPRESA        INTEGER,
+    NU_PIS                          BIGINT,
+    DT_ADMISSAO                     DATE,
+    NU_CATEGORIA                    INTEGER,
+    NU_EMPREGADO                    BIGINT,
+    NU_LINHA_ARQUIVO_EMPREGADO      INTEGER NOT NULL,
+    NO_EMPREGADO                    VARCHAR(100),
+    CO_SAQUE                        VARCHAR(10),
+    DT_VALIDADE_GUIA                DATE,
+    CO_HOMOLOGACAO_NOVRA            VARCHAR(30),
+    SG_BASE_DADOS                   VARCHAR(5),
+    CO_MENSAGEM                     VARCHAR(10),
+    DE_MENSAGEM                     VARCHAR(500),
+    CO_MOVIMENTACAO                 VARCHAR(2),
+    DT_MOVIMENTACAO                 DATE,
+    CONSTRAINT PK_SVADBG21 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPREGADO)
+);
+
+-- Payroll-deducted loans of a bond.  A bond may hold several loans (one
+-- record 40 of the termination file each), told apart by institution and
+-- contract.
+CREATE TABLE SVADBG22_EMPREGADO_CNSGTRA (
+    NU_TIPO_INSO_EMPRA              INTEGER NOT NULL,
+    NU_INSCRICAO                    BIGINT NOT NULL,
+    NU_PIS                          BIGINT NOT NULL,
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    DT_ADMISSAO_VINCULO             DATE NOT NULL,
+    CO_INSTITUICAO_CNSGTRA          VARCHAR(10),
+    NU_CONTRATO                     VARCHAR(60),
+    DT_NU_CONTRATO                  DATE,
+    CONSTRAINT UK_SVADBG22 UNIQUE
+        (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO,
+         CO_INSTITUICAO_CNSGTRA, NU_CONTRATO)
+);
+
+-- Refilling of the post left by a terminated bond.
+CREATE TABLE SVADBG30_REPOSICAO_VAGA (
+    NU_TIPO_INSO_EMPRA              INTEGER NOT NULL,
+    NU_INSCRICAO                    BIGINT NOT NULL,
+    NU_PIS                          BIGINT NOT NULL,
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    DT_ADMISSAO_VINCULO             DATE NOT NULL,
+    NU_REPOSICAO_VAGA               INTEGER,
+    IC_VAGA_PNE                     VARCHAR(1),
+    IC_APP_EN_NOVRA                 VARCHAR(1),
+    NU_DDD_TEL_RCTDOR               INTEGER,
+    NU_TEL_RCTDOR                   INTEGER,
+    CO_CBO_REPOSICAO                VARCHAR(6),
+    END_EMAIL                       VARCHAR(100),
+    CONSTRAINT PK_SVADBG30 PRIMARY KEY
+        (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO)
+);
+
+-- ---------------------------------------------------------------------------
+-- T-tables
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE SVADBT01_FPAS (
+    NU_INSS                         INTEGER NOT NULL,
+    CONSTRAINT PK_SVADBT01 PRIMARY KEY (NU_INSS)
+);
+
+CREATE TABLE SVADBT02_TIPO_OPCAO_SIMPLES (
+    NU_SIMPLES                      INTEGER NOT NULL,
+    DE_SIMPLES                      VARCHAR(200),
+    CONSTRAINT PK_SVADBT02 PRIMARY KEY (NU_SIMPLES)
+);
+
+CREATE TABLE SVADBT03_ATIVIDADE_CNAE_NIVEL_5 (
+    NU_IBGE                         INTEGER NOT NULL,
+    CONSTRAINT PK_SVADBT03 PRIMARY KEY (NU_IBGE)
+);
+
+CREATE TABLE SVADBT04_CATEGORIA_EMPREGADO (
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    DE_CATEGORIA                    VARCHAR(200),
+    IC_CTPS                         VARCHAR(1),
+    CONSTRAINT PK_SVADBT04 PRIMARY KEY (NU_CATEGORIA)
+);
+
+CREATE TABLE SVADBT05_OCUPACAO_NIVEL_4 (
+    CO_CBO                          VARCHAR(6) NOT NULL,
+    CONSTRAINT PK_SVADBT05 PRIMARY KEY (CO_CBO)
+);
+
+CREATE TABLE SVADBT06_MOTIVO_SAQUE (
+    CO_SAQUE                        VARCHAR(10) NOT NULL,
+    DE_SAQUE                        VARCHAR(200),
+    CONSTRAINT PK_SVADBT06 PRIMARY KEY (CO_SAQUE)
+);
+
+CREATE TABLE SVADBT07_TIPO_MOVIMENTACAO (
+    CO_MOVIMENTACAO                 VARCHAR(2) NOT NULL,
+    DE_MOVIMENTACAO                 VARCHAR(200),
+    CONSTRAINT PK_SVADBT07 PRIMARY KEY (CO_MOVIMENTACAO)
+);
+
+CREATE TABLE SVADBT08_UNIDADE_FEDERACAO (
+    SG_UF                           VARCHAR(2) NOT NULL,
+    CONSTRAINT PK_SVADBT08 PRIMARY KEY (SG_UF)
+);
+
+CREATE TABLE SVADBT09_TIPO_GRAU_INSTRUCAO (
+    NU_GRAU_INSTRUCAO               INTEGER NOT NULL,
+    DE_GRAU_INSTRUCAO               VARCHAR(200),
+    CONSTRAINT PK_SVADBT09 PRIMARY KEY (NU_GRAU_INSTRUCAO)
+);
+
+CREATE TABLE SVADBT12_TIPO_ARQUIVO (
+    NU_ARQUIVO                      INTEGER NOT NULL,
+    DE_ARQUIVO                      VARCHAR(200),
+    CONSTRAINT PK_SVADBT12 PRIMARY KEY (NU_ARQUIVO)
+);
+
+-- Message catalogue.
+CREATE TABLE SVADBT13_MENSAGEM_SISTEMA (
+    NU_MENSAGEM                     INTEGER NOT NULL,
+    DE_MENSAGEM                     VARCHAR(500),
+    CONSTRAINT PK_SVADBT13 PRIMARY KEY (NU_MENSAGEM)
+);
+
+-- Deposit rate and minimums per category, in force from their competence on.
+CREATE TABLE SVADBT14_ALIQUOTA_CALCULO_DPSTO (
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    AA_COMPETENCIA_ALIQUOTA         INTEGER NOT NULL,
+    MM_COMPETENCIA_ALIQUOTA         INTEGER NOT NULL,
+    PC_ALIQUOTA                     DOUBLE PRECISION,
+    VR_REMUNERACAO_MINIMA           DOUBLE PRECISION,
+    VR_SALDO_RESCISORIO_MINIMO      DOUBLE PRECISION,
+    CONSTRAINT PK_SVADBT14 PRIMARY KEY
+        (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA)
+);
+
+-- Business days.
+CREATE TABLE SVADBT15_DIA_UTIL (
+    DT_UTIL                         DATE NOT NULL,
+    CONSTRAINT PK_SVADBT15 PRIMARY KEY (DT_UTIL)
+);
+
+-- Restatement indices by edital, due date and collection date.
+CREATE TABLE SVADBT16_INDICE_GUIA_RESCISORIA (
+    DT_EDITAL_GUIA                  DATE NOT NULL,
+    DT_VENCIMENTO                   DATE NOT NULL,
+    DT_RCLTO_INDICE_RESCISORIA      DATE NOT NULL,
+    VR_INDICE                       DOUBLE PRECISION,
+    VR_INDICE_MULTA_RESCISORIA      DOUBLE PRECISION,
+    CONSTRAINT PK_SVADBT16 PRIMARY KEY
+        (DT_EDITAL_GUIA, DT_VENCIMENTO, DT_RCLTO_INDICE_RESCISORIA)
+);
+
+-- Simplified indices by edital and competence, per option-date band.
+CREATE TABLE SVADBT17_INDICE_SIMPLIFICADO (
+    DT_EDITAL_SIMPLIFICADO          DATE NOT NULL,
+    DT_COMPETENCIA_SIMPLIFICADO     DATE NOT NULL,
+    IN_JAM_OPCAO_67                 DOUBLE PRECISION,
+    IN_JAM_OPCAO_68                 DOUBLE PRECISION,
+    IN_JAM_OPCAO_69                 DOUBLE PRECISION,
+    IN_JAM_OPCAO_70                 DOUBLE PRECISION,
+    IN_JAM_OPCAO_ATE_0971           DOUBLE PRECISION,
+    IN_JAM_OPCAO_MAIOR_0971         DOUBLE PRECISION,
+    IN_SIMPLIFICADO_1_OPCAO_67      DOUBLE PRECISION,
+    IN_SIMPLIFICADO_1_OPCAO_68      DOUBLE PRECISION,
+    IN_SIMPLIFICADO_1_OPCAO_69      DOUBLE PRECISION,
+    IN_SIMPLIFICADO_1_OPCAO_70      DOUBLE PRECISION,
+    IN_SIMPLIFICADO_2_OPCAO_67      DOUBLE PRECISION,
+    IN_SIMPLIFICADO_2_OPCAO_68      DOUBLE PRECISION,
+    IN_SIMPLIFICADO_2_OPCAO_69      DOUBLE PRECISION,
+    IN_SIMPLIFICADO_2_OPCAO_70      DOUBLE PRECISION,
+    IN_SMPLO_1_OPCAO_ATE_0971       DOUBLE PRECISION,
+    IN_SMPLO_2_OPCAO_ATE_0971       DOUBLE PRECISION,
+    IN_SMPLO_1_OPCAO_MAIOR_0971     DOUBLE PRECISION,
+    IN_SMPLO_2_OPCAO_MAIOR_0971     DOUBLE PRECISION,
+    CONSTRAINT PK_SVADBT17 PRIMARY KEY (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO)
+);
+
+-- Pro-rata delay indices.
+CREATE TABLE SVADBT18_INDICE_PRORATA (
+    DT_EDITAL_PRORATA               DATE NOT NULL,
+    DT_RECOLHIMENTO_PRORATA         DATE NOT NULL,
+    IN_ATRASO_2_MESES               DOUBLE PRECISION,
+    IN_ATRASO_1_MES                 DOUBLE PRECISION,
+    IN_ATRASO_MES                   DOUBLE PRECISION,
+    CONSTRAINT PK_SVADBT18 PRIMARY KEY (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA)
+);
+
+CREATE TABLE SVADBT19_TPO_STCO_CONTA_EMPRESA (
+    NU_SITUACAO_CONTA_EMPRESA       INTEGER NOT NULL,
+    DE_SITUACAO_CONTA_EMPRESA       VARCHAR(200),
+    CONSTRAINT PK_SVADBT19 PRIMARY KEY (NU_SITUACAO_CONTA_EMPRESA)
+);
+
+-- Versions of the system; the row with the latest date is the current one.
+CREATE TABLE SVADBT22_PARAMETRO_SISTEMA (
+    CO_VERSAO_SISTEMA               VARCHAR(20),
+    DT_VERSAO_SISTEMA               DATE NOT NULL,
+    CONSTRAINT PK_SVADBT22 PRIMARY KEY (DT_VERSAO_SISTEMA)
+);
+
+-- Allowed combinations of withdrawal reason, movement and category.
+CREATE TABLE SVADBT23_SAQUE_MVMNO_CATEGORIA (
+    CO_SAQUE                        VARCHAR(10) NOT NULL,
+    CO_MOVIMENTACAO                 VARCHAR(2) NOT NULL,
+    NU_CATEGORIA                    INTEGER NOT NULL,
+    CONSTRAINT PK_SVADBT23 PRIMARY KEY (CO_SAQUE, CO_MOVIMENTACAO, NU_CATEGORIA)
+);
+
+-- Lending institutions (replaced by the consignee-institution download).
+CREATE TABLE SVADBT24_INSTITUICAO_CNSGTRA (
+    CO_INSTITUICAO_CNSGTRA          VARCHAR(10) NOT NULL,
+    DE_INSTITUICAO_CNSGTRA          VARCHAR(200),
+    CONSTRAINT PK_SVADBT24 PRIMARY KEY (CO_INSTITUICAO_CNSGTRA)
+);
