@@ -1,0 +1,128 @@
+#include "app/ui/uEntrada.h"
+
+#include "store/unTInterfaceUsuario.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QPixmap Figura() {
+    QPixmap p(150, 250);
+    p.fill(QColor(0, 70, 140));
+    QPainter g(&p);
+    g.setPen(Qt::white);
+    QFont f = g.font();
+    f.setPointSize(22);
+    f.setBold(true);
+    g.setFont(f);
+    g.drawText(QRect(0, 60, 150, 60), Qt::AlignCenter, "TOLV");
+    f.setPointSize(11);
+    f.setBold(false);
+    g.setFont(f);
+    g.drawText(QRect(0, 120, 150, 40), Qt::AlignCenter, QString::fromUtf8("Eletrônica"));
+    return p;
+}
+
+void AindaNaoDisponivel(const QString& funcao) {
+    InterfaceUsuario()->Dialogo(mtInformacao, QString::fromUtf8("Informação"),
+                                funcao + QString::fromUtf8(" ainda não está disponível nesta versão."), BOTOES_OK,
+                                bOK, 0);
+}
+
+} // namespace
+
+TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai) {
+    setObjectName("frmEntrada");
+    setWindowTitle(QString::fromUtf8(TITULO_APLICACAO));
+    setModal(true);
+
+    auto* figura = new QLabel;
+    figura->setPixmap(Figura());
+    figura->setAlignment(Qt::AlignTop);
+
+    FPainelOpcoes = new QWidget;
+    auto* texto1 = new QLabel(QString::fromUtf8("Esta é a primeira vez que o sistema está sendo executado. Para "
+                                                "continuar \r\né necessário que os dados do responsável sejam "
+                                                "cadastrados."));
+    auto* texto2 = new QLabel(QString::fromUtf8("Você pode optar por importar os dados de uma folha de pagamento "
+                                                "ou \r\ncadastrá-los através de formulário, ou restaurar Backup da "
+                                                "base."));
+    texto1->setWordWrap(true);
+    texto2->setWordWrap(true);
+    auto* grupo = new QGroupBox(QString::fromUtf8("Escolha uma das Opções"));
+    rbtFolha = new QRadioButton(QString::fromUtf8("Importar Folha de Pagamento"));
+    rbtFolha->setObjectName("rbtFolha");
+    rbtResponsavel = new QRadioButton(QString::fromUtf8("Cadastrar Responsável"));
+    rbtResponsavel->setObjectName("rbtResponsavel");
+    rbtRestaurar = new QRadioButton(QString::fromUtf8("Restaurar Backup"));
+    rbtRestaurar->setObjectName("rbtRestaurar");
+    rbtFolha->setChecked(true);
+    auto* lg = new QVBoxLayout(grupo);
+    lg->addWidget(rbtFolha);
+    lg->addWidget(rbtResponsavel);
+    lg->addWidget(rbtRestaurar);
+    auto* lo = new QVBoxLayout(FPainelOpcoes);
+    lo->setContentsMargins(0, 0, 0, 0);
+    lo->addWidget(texto1);
+    lo->addWidget(texto2);
+    lo->addWidget(grupo);
+    lo->addStretch();
+
+    btnVoltar = new QPushButton(QString::fromUtf8("&Voltar"));
+    btnVoltar->setObjectName("btnVoltar");
+    btnAvancar = new QPushButton(QString::fromUtf8("&Avançar"));
+    btnAvancar->setObjectName("btnAvancar");
+    btnCancelar = new QPushButton(QString::fromUtf8("&Cancelar"));
+    btnCancelar->setObjectName("btnCancelar");
+    btnVoltar->setVisible(false);
+    btnAvancar->setDefault(true);
+    connect(btnAvancar, &QPushButton::clicked, this, &TfrmEntrada::Avancar);
+    connect(btnVoltar, &QPushButton::clicked, this, &TfrmEntrada::Voltar);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnVoltar);
+    botoes->addWidget(btnAvancar);
+    botoes->addWidget(btnCancelar);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(FPainelOpcoes, 1);
+    direita->addLayout(botoes);
+    auto* geral = new QHBoxLayout(this);
+    geral->addWidget(figura);
+    geral->addLayout(direita, 1);
+
+    setFixedSize(LARGURA, ALTURA);
+    Centralizar();
+    btnAvancar->setFocus();
+}
+
+void TfrmEntrada::Centralizar() {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->geometry();
+        move((r.width() - width()) / 2, (r.height() - height()) / 2);
+    }
+}
+
+void TfrmEntrada::Avancar() {
+    if (rbtFolha->isChecked())
+        AindaNaoDisponivel(QString::fromUtf8("A importação da folha de pagamento"));
+    else if (rbtResponsavel->isChecked())
+        AindaNaoDisponivel(QString::fromUtf8("O cadastro do responsável"));
+    else
+        AindaNaoDisponivel(QString::fromUtf8("A restauração de backup"));
+}
+
+void TfrmEntrada::Voltar() {
+    btnVoltar->setVisible(false);
+    setFixedSize(LARGURA, ALTURA);
+    Centralizar();
+}

@@ -1,0 +1,89 @@
+#include "app/ui/uInterfaceDialogos.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+QMessageBox::Icon Icone(TTipoMensagem tipo) {
+    switch (tipo) {
+    case mtAviso: return QMessageBox::Warning;
+    case mtErro: return QMessageBox::Critical;
+    case mtInformacao: return QMessageBox::Information;
+    case mtConfirmacao: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+const char* Legenda(int indice) {
+    static const char* const legendas[] = {"&Sim",    "&Não",    "OK",    "Cancelar",        "&Abortar",       "&Repetir",
+                                           "&Ignorar", "&Todos", "Nã&o para Todos", "&Sim para Todos", "&Help"};
+    return legendas[indice];
+}
+
+void Centralizar(QWidget* w) {
+    w->adjustSize();
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r = s->geometry();
+        w->move((r.width() - w->width()) / 2, (r.height() - w->height()) / 2);
+    }
+}
+
+} // namespace
+
+int TInterfaceDialogos::Dialogo(TTipoMensagem tipo, const QString& titulo, const QString& texto, int botoes,
+                                int botaoPadrao, int) {
+    QMessageBox caixa(QApplication::activeWindow());
+    caixa.setObjectName("MessageDlg");
+    caixa.setIcon(Icone(tipo));
+    caixa.setWindowTitle(titulo);
+    caixa.setText(texto);
+    caixa.setTextFormat(Qt::PlainText);
+    QList<QPair<QPushButton*, int>> lista;
+    for (int i = 0; i <= bAjuda; ++i) {
+        if (!(botoes & (1 << i))) continue;
+        QPushButton* b = caixa.addButton(QString::fromUtf8(Legenda(i)), QMessageBox::ActionRole);
+        lista.append({b, i});
+        if (i == botaoPadrao) {
+            caixa.setDefaultButton(b);
+            b->setFocus();
+        }
+    }
+    if (lista.isEmpty()) lista.append({caixa.addButton("OK", QMessageBox::AcceptRole), bOK});
+    for (auto& p : lista)
+        if (p.second == bCancelar || p.second == bNao) caixa.setEscapeButton(p.first);
+    Centralizar(&caixa);
+    for (;;) {
+        caixa.exec();
+        for (auto& p : lista)
+            if (caixa.clickedButton() == p.first) {
+                if (p.second == bAjuda) break; // help opens nothing; the dialog stays
+                return ResultadoBotao(p.second);
+            }
+        if (!caixa.clickedButton()) return mrCancel;
+    }
+}
+
+void TInterfaceDialogos::CaixaMensagem(const QString& texto, const QString& legenda, TTipoMensagem tipo) {
+    QMessageBox caixa(Icone(tipo), legenda, texto, QMessageBox::Ok);
+    caixa.exec();
+}
+
+QString TInterfaceDialogos::JanelaAtiva() {
+    QWidget* w = QApplication::activeWindow();
+    return w ? w->objectName() : QString();
+}
+
+QString TInterfaceDialogos::ControleAtivo() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+QString TInterfaceDialogos::LegendaJanelaAtiva() {
+    QWidget* w = QApplication::activeWindow();
+    return w ? w->windowTitle() : QString();
+}

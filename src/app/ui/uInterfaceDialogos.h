@@ -1,0 +1,13 @@
+#pragma once
+// The windowed answer to the core's questions: modal message dialogs.
+#include "store/unTInterfaceUsuario.h"
+
+class TInterfaceDialogos : public IInterfaceUsuario {
+public:
+    int Dialogo(TTipoMensagem tipo, const QString& titulo, const QString& texto, int botoes, int botaoPadrao,
+                int contextoAjuda) override;
+    void CaixaMensagem(const QString& texto, const QString& legenda, TTipoMensagem tipo) override;
+    QString JanelaAtiva() override;
+    QString ControleAtivo() override;
+    QString LegendaJanelaAtiva() override;
+};

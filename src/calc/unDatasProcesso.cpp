@@ -1,0 +1,18 @@
+#include "calc/unDatasProcesso.h"
+
+#include "store/unTDBUtils.h"
+
+TDateTime DataEdital = DataVazia;
+TDateTime DataPagamento = DataVazia;
+
+void CarregarDataEdital() {
+    DataEdital = DataVazia;
+    auto ds = DBUtils()->AbrirConsulta("SELECT DISTINCT DT_EDITAL_PRORATA AS DATA_EDITAL FROM SVADBT18_INDICE_PRORATA");
+    if (!ds->IsEmpty()) DataEdital = ds->FieldByName("DATA_EDITAL").AsDateTime();
+}
+
+void CarregarDataPagamento() {
+    DataPagamento = DataVazia;
+    auto ds = DBUtils()->AbrirConsulta("SELECT DT_PAGAMENTO FROM SVADBG01_ABERTURA_RECOLHIMENTO");
+    if (!ds->IsEmpty()) DataPagamento = ds->FieldByName("DT_PAGAMENTO").AsDateTime();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Where the program lives: the folder of the executable holds MIRZ.ini, BD/,
+// Arquivos/, TEMP/ and the logs. Tests point it at a scratch copy.
+#include <QString>
+
+QString PastaAplicacao();
+void DefinirPastaAplicacao(const QString& pasta);
+// Path of a file or folder beside the executable ("BD/TOLV.FDB", "MIRZBD.log").
+QString CaminhoAplicacao(const QString& relativo);
+
+// Points the Firebird client at the private root beside the executable
+// (firebird/firebird.conf), when there is one and FIREBIRD is not already set.
+// Must run before the first call into the client library.
+void ConfigurarRaizFirebird(const QString& pastaExecutavel);

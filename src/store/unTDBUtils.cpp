@@ -1,0 +1,489 @@
+#include "store/unTDBUtils.h"
+
+#include "store/unTAmbiente.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QThread>
+#include <ibase.h>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::atomic<TDBUtils*> gSessao{nullptr};
+
+QString TextoStatus(const ISC_STATUS* status) {
+    QStringList linhas;
+    char buf[1024];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buf, sizeof buf, &p) > 0) linhas << QString::fromUtf8(buf);
+    return linhas.join('\n');
+}
+
+[[noreturn]] void Falhar(const ISC_STATUS* status) {
+    long sqlcode = isc_sqlcode(status);
+    throw EBancoDados(TextoStatus(status), sqlcode, status[1]);
+}
+
+// Item-list reader for isc_dsql_sql_info answers.
+int LerInteiro(const char* p, int tamanho) { return static_cast<int>(isc_vax_integer(p, static_cast<short>(tamanho))); }
+
+QDate DataIsc(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + 2400001); }
+
+QTime HoraIsc(ISC_TIME t) {
+    // ISC_TIME counts ten-thousandths of a second.
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
+}
+
+double Escala(qint64 v, short escala) {
+    double r = static_cast<double>(v);
+    for (short i = 0; i < -escala; ++i) r /= 10.0;
+    return r;
+}
+
+struct TComandoIbx : TComando {
+    isc_stmt_handle stmt = 0;
+    bool transacaoPropria = false;
+    isc_tr_handle tr = 0;
+    ~TComandoIbx() override {
+        ISC_STATUS_ARRAY st;
+        if (tr) isc_rollback_transaction(st, &tr);
+        if (stmt) isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    }
+};
+
+} // namespace
+
+TDBUtils* DBUtils() { return gSessao.load(); }
+void DefinirDBUtils(TDBUtils* sessao) { gSessao.store(sessao); }
+
+struct TIbxUtils::Privado {
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    std::vector<char> dpb;
+    // The thread that started the current transaction, and the thread whose
+    // transaction another thread rolled back (a cancelled job).
+    Qt::HANDLE donoTransacao = nullptr;
+    Qt::HANDLE cancelado = nullptr;
+
+    void IniciarTr(isc_tr_handle* h) {
+        ISC_STATUS_ARRAY st;
+        // Default transaction (concurrency, wait) with a lock timeout, so that a
+        // second process holding a row can never hang this one for good.
+        static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+                                   isc_tpb_lock_timeout, 1, 30};
+        if (isc_start_transaction(st, h, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb)) Falhar(st);
+    }
+
+    void CommitTr(isc_tr_handle* h) {
+        ISC_STATUS_ARRAY st;
+        if (isc_commit_transaction(st, h)) Falhar(st);
+    }
+
+    void RollbackTr(isc_tr_handle* h) {
+        ISC_STATUS_ARRAY st;
+        if (*h && isc_rollback_transaction(st, h)) {
+            // A rollback that the engine refuses still leaves nothing to commit.
+            *h = 0;
+            Falhar(st);
+        }
+    }
+
+    int Executar(isc_stmt_handle* stmt, isc_tr_handle* tr, const QByteArray& sql) {
+        ISC_STATUS_ARRAY st;
+        if (!*stmt && isc_dsql_allocate_statement(st, &db, stmt)) Falhar(st);
+        if (isc_dsql_prepare(st, tr, stmt, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) Falhar(st);
+        if (isc_dsql_execute(st, tr, stmt, SQL_DIALECT_V6, nullptr)) Falhar(st);
+        static const char itens[] = {isc_info_sql_stmt_type, isc_info_sql_records};
+        char buf[128];
+        if (isc_dsql_sql_info(st, stmt, sizeof itens, itens, sizeof buf, buf)) Falhar(st);
+        int tipo = 0, ins = 0, upd = 0, del = 0;
+        const char* p = buf;
+        while (p < buf + sizeof buf && *p != isc_info_end) {
+            char item = *p++;
+            int len = LerInteiro(p, 2);
+            p += 2;
+            if (item == isc_info_sql_stmt_type) {
+                tipo = LerInteiro(p, len);
+            } else if (item == isc_info_sql_records) {
+                const char* q = p;
+                while (q < p + len && *q != isc_info_end) {
+                    char sub = *q++;
+                    int l2 = LerInteiro(q, 2);
+                    q += 2;
+                    int v = LerInteiro(q, l2);
+                    q += l2;
+                    if (sub == isc_info_req_insert_count) ins = v;
+                    else if (sub == isc_info_req_update_count) upd = v;
+                    else if (sub == isc_info_req_delete_count) del = v;
+                }
+            }
+            p += len;
+        }
+        // Closes the cursor of a SELECT run here; a statement without one answers
+        // with an error that means nothing.
+        isc_dsql_free_statement(st, stmt, DSQL_close);
+        switch (tipo) {
+        case isc_info_sql_stmt_insert: return ins;
+        case isc_info_sql_stmt_update: return upd;
+        case isc_info_sql_stmt_delete: return del;
+        default: return -1;
+        }
+    }
+
+    void Consultar(const QByteArray& sql, TDataSet& ds) {
+        ISC_STATUS_ARRAY st;
+        isc_stmt_handle stmt = 0;
+        struct Liberar {
+            isc_stmt_handle* s;
+            ~Liberar() {
+                ISC_STATUS_ARRAY st2;
+                if (*s) isc_dsql_free_statement(st2, s, DSQL_drop);
+            }
+        } liberar{&stmt};
+        if (isc_dsql_allocate_statement(st, &db, &stmt)) Falhar(st);
+        std::vector<char> memDa(XSQLDA_LENGTH(20));
+        auto* da = reinterpret_cast<XSQLDA*>(memDa.data());
+        da->version = SQLDA_VERSION1;
+        da->sqln = 20;
+        if (isc_dsql_prepare(st, &tr, &stmt, 0, sql.constData(), SQL_DIALECT_V6, da)) Falhar(st);
+        if (da->sqld > da->sqln) {
+            short n = da->sqld;
+            memDa.assign(XSQLDA_LENGTH(n), 0);
+            da = reinterpret_cast<XSQLDA*>(memDa.data());
+            da->version = SQLDA_VERSION1;
+            da->sqln = n;
+            if (isc_dsql_describe(st, &stmt, SQL_DIALECT_V6, da)) Falhar(st);
+        }
+        const int n = da->sqld;
+        std::vector<std::vector<char>> dados(n);
+        std::vector<short> indicadores(n);
+        for (int i = 0; i < n; ++i) {
+            XSQLVAR& v = da->sqlvar[i];
+            ds.AdicionarColuna(QString::fromUtf8(v.aliasname, v.aliasname_length));
+            int tam = v.sqllen + ((v.sqltype & ~1) == SQL_VARYING ? 2 : 0) + 8;
+            dados[i].assign(tam, 0);
+            v.sqldata = dados[i].data();
+            v.sqlind = &indicadores[i];
+        }
+        if (isc_dsql_execute(st, &tr, &stmt, SQL_DIALECT_V6, nullptr)) Falhar(st);
+        ISC_STATUS r;
+        while ((r = isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, da)) == 0) {
+            QVector<QVariant> linha(n);
+            for (int i = 0; i < n; ++i) linha[i] = Converter(da->sqlvar[i]);
+            ds.AdicionarLinha(std::move(linha));
+        }
+        if (r != 100) Falhar(st);
+        ds.First();
+    }
+
+    QVariant Converter(const XSQLVAR& v) {
+        if ((v.sqltype & 1) && *v.sqlind < 0) return QVariant();
+        const char* d = v.sqldata;
+        switch (v.sqltype & ~1) {
+        case SQL_VARYING: {
+            short len;
+            std::memcpy(&len, d, 2);
+            if (v.sqlsubtype == 1) return QByteArray(d + 2, len);
+            return QString::fromUtf8(d + 2, len);
+        }
+        case SQL_TEXT: {
+            if (v.sqlsubtype == 1) return QByteArray(d, v.sqllen);
+            int len = v.sqllen;
+            while (len > 0 && d[len - 1] == ' ') --len;
+            return QString::fromUtf8(d, len);
+        }
+        case SQL_SHORT: {
+            short x;
+            std::memcpy(&x, d, sizeof x);
+            return v.sqlscale < 0 ? QVariant(Escala(x, v.sqlscale)) : QVariant(static_cast<int>(x));
+        }
+        case SQL_LONG: {
+            ISC_LONG x;
+            std::memcpy(&x, d, sizeof x);
+            return v.sqlscale < 0 ? QVariant(Escala(x, v.sqlscale)) : QVariant(static_cast<int>(x));
+        }
+        case SQL_INT64: {
+            ISC_INT64 x;
+            std::memcpy(&x, d, sizeof x);
+            return v.sqlscale < 0 ? QVariant(Escala(x, v.sqlscale)) : QVariant(static_cast<qint64>(x));
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, d, sizeof x);
+            return QVariant(static_cast<double>(x));
+        }
+        case SQL_DOUBLE: {
+            double x;
+            std::memcpy(&x, d, sizeof x);
+            return QVariant(x);
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE x;
+            std::memcpy(&x, d, sizeof x);
+            return QVariant(DataIsc(x));
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME x;
+            std::memcpy(&x, d, sizeof x);
+            return QVariant(HoraIsc(x));
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP x;
+            std::memcpy(&x, d, sizeof x);
+            return QVariant(QDateTime(DataIsc(x.timestamp_date), HoraIsc(x.timestamp_time)));
+        }
+        case SQL_BOOLEAN: return QVariant(*reinterpret_cast<const unsigned char*>(d) != 0);
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, d, sizeof id);
+            QByteArray b = LerBlob(id);
+            if (v.sqlsubtype == 1) return QString::fromUtf8(b);
+            return b;
+        }
+        default: return QVariant();
+        }
+    }
+
+    QByteArray LerBlob(ISC_QUAD id) {
+        ISC_STATUS_ARRAY st;
+        isc_blob_handle blob = 0;
+        if (isc_open_blob2(st, &db, &tr, &blob, &id, 0, nullptr)) Falhar(st);
+        QByteArray r;
+        char buf[8192];
+        unsigned short lido = 0;
+        for (;;) {
+            ISC_STATUS s = isc_get_segment(st, &blob, &lido, sizeof buf, buf);
+            if (s == 0 || st[1] == isc_segment) {
+                r.append(buf, lido);
+                continue;
+            }
+            break;
+        }
+        isc_close_blob(st, &blob);
+        return r;
+    }
+};
+
+TIbxUtils::TIbxUtils() : d(std::make_unique<Privado>()) {}
+
+TIbxUtils::~TIbxUtils() {
+    QMutexLocker l(&FTrava);
+    ISC_STATUS_ARRAY st;
+    if (d->tr) isc_rollback_transaction(st, &d->tr);
+    if (d->db) isc_detach_database(st, &d->db);
+}
+
+bool TIbxUtils::EmTransacao() {
+    QMutexLocker l(&FTrava);
+    return d->tr != 0;
+}
+
+void TIbxUtils::ConfigurarConexao() {
+    // User and password, and the connection character set: without UTF8 the
+    // engine would hand accented text back mangled.
+    auto& p = d->dpb;
+    p.clear();
+    p.push_back(isc_dpb_version1);
+    auto add = [&p](char item, const QByteArray& v) {
+        p.push_back(item);
+        p.push_back(static_cast<char>(v.size()));
+        p.insert(p.end(), v.begin(), v.end());
+    };
+    add(isc_dpb_user_name, FUsuario.toUtf8());
+    add(isc_dpb_password, FSenha.toUtf8());
+    add(isc_dpb_lc_ctype, QByteArray("UTF8"));
+}
+
+void TIbxUtils::Conectar() {
+    QMutexLocker l(&FTrava);
+    FConectado = false;
+    ConfigurarConexao();
+    ISC_STATUS_ARRAY st;
+    if (d->db) {
+        isc_detach_database(st, &d->db);
+        d->db = 0;
+    }
+    QByteArray caminho = QFile::encodeName(FCaminho);
+    try {
+        if (isc_attach_database(st, 0, caminho.constData(), &d->db, static_cast<short>(d->dpb.size()),
+                                d->dpb.data())) {
+            d->db = 0;
+            Falhar(st);
+        }
+    } catch (const EBancoDados& e) {
+        FUltimoErro = std::make_unique<EBancoDados>(e);
+        throw;
+    }
+    FConectado = true;
+}
+
+void TIbxUtils::Desconectar() {
+    QMutexLocker l(&FTrava);
+    ISC_STATUS_ARRAY st;
+    if (d->tr) isc_rollback_transaction(st, &d->tr);
+    d->tr = 0;
+    if (d->db) isc_detach_database(st, &d->db);
+    d->db = 0;
+    FConectado = false;
+}
+
+void TIbxUtils::IniciarTransacao() {
+    QMutexLocker l(&FTrava);
+    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
+    if (d->tr) throw EBancoDados("Já existe uma transação ativa.");
+    d->IniciarTr(&d->tr);
+    d->donoTransacao = QThread::currentThreadId();
+    if (d->cancelado == d->donoTransacao) d->cancelado = nullptr;
+}
+
+void TIbxUtils::Commit() {
+    QMutexLocker l(&FTrava);
+    if (!d->tr) {
+        if (d->cancelado == QThread::currentThreadId()) {
+            d->cancelado = nullptr;
+            throw EBancoDados("A transação foi desfeita (operação cancelada).");
+        }
+        return;
+    }
+    d->CommitTr(&d->tr);
+}
+
+void TIbxUtils::Rollback() {
+    QMutexLocker l(&FTrava);
+    Qt::HANDLE eu = QThread::currentThreadId();
+    if (!d->tr) {
+        if (d->cancelado == eu) d->cancelado = nullptr;
+        return;
+    }
+    // A rollback asked by another thread cancels the owner's unit of work:
+    // its next statements must not run on in transactions of their own.
+    if (d->donoTransacao && d->donoTransacao != eu) d->cancelado = d->donoTransacao;
+    d->RollbackTr(&d->tr);
+}
+
+std::unique_ptr<TComando> TIbxUtils::CriarComando(bool transacaoPropria) {
+    auto c = std::make_unique<TComandoIbx>();
+    c->transacaoPropria = transacaoPropria;
+    return c;
+}
+
+TComando::~TComando() = default;
+
+int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
+    QMutexLocker l(&FTrava);
+    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
+    auto* cmd = static_cast<TComandoIbx*>(comando);
+    if (!d->tr && !(cmd && cmd->transacaoPropria) && d->cancelado == QThread::currentThreadId())
+        throw EBancoDados("A transação foi desfeita (operação cancelada).");
+    isc_stmt_handle local = 0;
+    isc_stmt_handle* stmt = cmd ? &cmd->stmt : &local;
+    // A statement with a transaction of its own always commits by itself and
+    // survives a rollback of the session's transaction.
+    isc_tr_handle* tr = (cmd && cmd->transacaoPropria) ? &cmd->tr : &d->tr;
+    const bool iniciou = !*tr;
+    if (iniciou) d->IniciarTr(tr);
+    int linhas = -1;
+    try {
+        linhas = d->Executar(stmt, tr, sql.toUtf8());
+        if (FLog) GravarLog(sql, nullptr);
+        if (iniciou) d->CommitTr(tr);
+    } catch (const EBancoDados& e) {
+        ISC_STATUS_ARRAY st;
+        if (local) isc_dsql_free_statement(st, &local, DSQL_drop);
+        if (iniciou && *tr) {
+            try {
+                d->RollbackTr(tr);
+            } catch (...) {
+            }
+        }
+        FUltimoErro = std::make_unique<EBancoDados>(e);
+        if (FLog) {
+            QString m = e.Mensagem();
+            GravarLog(sql, &m);
+        }
+        throw;
+    }
+    ISC_STATUS_ARRAY st;
+    if (local) isc_dsql_free_statement(st, &local, DSQL_drop);
+    return linhas;
+}
+
+TDataSetPtr TIbxUtils::AbrirConsulta(const QString& sql) {
+    QMutexLocker l(&FTrava);
+    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
+    if (!d->tr && d->cancelado == QThread::currentThreadId())
+        throw EBancoDados("A transação foi desfeita (operação cancelada).");
+    auto ds = std::make_unique<TDataSet>();
+    const bool iniciou = !d->tr;
+    if (iniciou) d->IniciarTr(&d->tr);
+    QTime inicio = QTime::currentTime();
+    try {
+        d->Consultar(sql.toUtf8(), *ds);
+        QTime fim = QTime::currentTime();
+        if (FLog) {
+            int ms = std::abs(inicio.msecsTo(fim));
+            QString texto = sql + "\r" + "Tempo " + inicio.toString("hh:mm:ss") + " a " +
+                            fim.toString("hh:mm:ss") + " Diferença " +
+                            QTime::fromMSecsSinceStartOfDay(ms % 86400000).toString("hh:mm:ss");
+            GravarLog(texto, nullptr);
+        }
+        if (iniciou) d->CommitTr(&d->tr);
+    } catch (const EBancoDados& e) {
+        FUltimoErro = std::make_unique<EBancoDados>(e);
+        if (FLog) {
+            QString m = e.Mensagem();
+            try {
+                GravarLog(sql, &m);
+            } catch (...) {
+                if (iniciou && d->tr) d->RollbackTr(&d->tr);
+                throw;
+            }
+        }
+        if (iniciou && d->tr) {
+            try {
+                d->RollbackTr(&d->tr);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    return ds;
+}
+
+void TIbxUtils::GravarLog(const QString& texto, const QString* erro) {
+    QMutexLocker l(&FTrava);
+    QFile f(CaminhoAplicacao("MIRZBD.log"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw EBancoDados("Não foi possível gravar o log de SQL \"" + f.fileName() + "\": " + f.errorString());
+    QString legenda = FLegendaJanela ? FLegendaJanela() : QString();
+    QString e;
+    e += "\r\n";
+    e += legenda + "\r\n";
+    e += QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss") + " ----------------------\r\n";
+    e += texto + "\r\n";
+    if (erro) {
+        e += "ERRO              ----------------------\r\n";
+        e += *erro + "\r\n";
+    } else {
+        e += "SUCESSO             ----------------------\r\n";
+    }
+    e += "\r\n";
+    QByteArray b = e.toUtf8();
+    if (f.write(b) != b.size() || !f.flush())
+        throw EBancoDados("Não foi possível gravar o log de SQL \"" + f.fileName() + "\": " + f.errorString());
+}
+
+void TIbxUtils::CriarBanco(const QString& caminho, const QString& usuario, const QString& senha) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    QString sql = "CREATE DATABASE '" + QString(caminho).replace("'", "''") + "' USER '" + usuario +
+                  "' PASSWORD '" + senha + "' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8";
+    QByteArray b = sql.toUtf8();
+    if (isc_dsql_execute_immediate(st, &db, &tr, 0, b.constData(), SQL_DIALECT_V6, nullptr)) Falhar(st);
+    isc_detach_database(st, &db);
+}

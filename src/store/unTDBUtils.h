@@ -1,0 +1,121 @@
+#pragma once
+// The one SQL session of the process over the embedded Firebird database.
+// Every call is serialised by one lock, so the user-interface thread and the
+// job worker thread can share it.
+#include "store/unTDataSet.h"
+
+#include <QRecursiveMutex>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+// An error raised by the database engine (or by the session itself).
+class EBancoDados : public std::runtime_error {
+public:
+    EBancoDados(const QString& mensagem, long sqlcode = 0, long gdscode = 0)
+        : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem), FSqlCode(sqlcode),
+          FGdsCode(gdscode) {}
+    const QString& Mensagem() const { return FMensagem; }
+    long SqlCode() const { return FSqlCode; }
+    long GdsCode() const { return FGdsCode; }
+
+private:
+    QString FMensagem;
+    long FSqlCode;
+    long FGdsCode;
+};
+
+// A statement object a caller may own and hand to ExecutarSQL (a second
+// statement, e.g. for writes that run beside a job's own).
+// Destroy it before the session.
+class TComando {
+public:
+    virtual ~TComando();
+};
+
+class TDBUtils {
+public:
+    TDBUtils() = default;
+    virtual ~TDBUtils() = default;
+    TDBUtils(const TDBUtils&) = delete;
+    TDBUtils& operator=(const TDBUtils&) = delete;
+
+    virtual bool EmTransacao() = 0;
+    virtual void ConfigurarConexao() = 0;
+    virtual void GravarLog(const QString& texto, const QString* erro) = 0;
+    virtual void Conectar() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    virtual void IniciarTransacao() = 0;
+    virtual TDataSetPtr AbrirConsulta(const QString& sql) = 0;
+
+    virtual int ExecutarSQL(const QString& sql, TComando* comando = nullptr) = 0;
+    // A statement of the caller's; with transacaoPropria each statement it runs
+    // commits in a transaction of its own (writes that must survive a rollback).
+    virtual std::unique_ptr<TComando> CriarComando(bool transacaoPropria = false) = 0;
+    virtual void Desconectar() = 0;
+
+    void DefinirCaminho(const QString& caminho) { FCaminho = caminho; }
+    void DefinirUsuario(const QString& usuario) { FUsuario = usuario; }
+    void DefinirSenha(const QString& senha) { FSenha = senha; }
+    void DefinirLog(bool ligado) { FLog = ligado; }
+    const QString& Caminho() const { return FCaminho; }
+    const QString& Usuario() const { return FUsuario; }
+    bool LogLigado() const { return FLog; }
+    bool Conectado() const { return FConectado; }
+
+    // The caption of the active window, written in each SQL log entry; the
+    // user interface supplies it.
+    void DefinirLegendaJanela(std::function<QString()> f) { FLegendaJanela = std::move(f); }
+
+    // The lock every call runs under. Callers that need several calls to stay
+    // together may hold it too (it is recursive).
+    QRecursiveMutex& Trava() { return FTrava; }
+
+protected:
+    QString FCaminho;
+    QString FUsuario;
+    QString FSenha;
+    bool FLog = false;
+    bool FConectado = false;
+    std::function<QString()> FLegendaJanela;
+    QRecursiveMutex FTrava;
+};
+
+class TIbxUtils : public TDBUtils {
+public:
+    TIbxUtils();
+    ~TIbxUtils() override;
+
+    bool EmTransacao() override;
+    void ConfigurarConexao() override;
+    void GravarLog(const QString& texto, const QString* erro) override;
+    void Conectar() override;
+    void Commit() override;
+    void Rollback() override;
+    void IniciarTransacao() override;
+    TDataSetPtr AbrirConsulta(const QString& sql) override;
+    int ExecutarSQL(const QString& sql, TComando* comando = nullptr) override;
+    std::unique_ptr<TComando> CriarComando(bool transacaoPropria = false) override;
+    void Desconectar() override;
+
+    // The error of the most recent statement or query that failed.
+    const EBancoDados* UltimoErro() const { return FUltimoErro.get(); }
+
+    // Creates an empty database file (UTF8, dialect 3). Used by the database tool.
+    static void CriarBanco(const QString& caminho, const QString& usuario, const QString& senha);
+
+private:
+    struct Privado;
+    std::unique_ptr<Privado> d;
+    std::unique_ptr<EBancoDados> FUltimoErro;
+};
+
+// The process-wide session (created at start-up).
+TDBUtils* DBUtils();
+void DefinirDBUtils(TDBUtils* sessao);
+
+// Connection settings of the delivered database.
+inline const char* const USUARIO_BANCO = "SYSDBA";
+inline const char* const SENHA_BANCO = "vortexlim";
