@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12 packages), then configures and builds
+# everything into build/ (the ready runtime folder is build/runtime).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACOTES=(cmake ninja-build g++ pkg-config
+         qt6-base-dev qt6-base-dev-tools libgl-dev
+         firebird-dev libfbclient2 firebird3.0-server-core
+         libzip-dev libssl-dev
+         xvfb xauth fonts-dejavu-core)
+faltam=()
+for p in "${PACOTES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")
+done
+if ((${#faltam[@]})); then
+  echo "Instalando: ${faltam[*]}"
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${faltam[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)"
