@@ -64,6 +64,7 @@ private slots:
     void cleanup() { DefinirInterfaceUsuario(nullptr); }
     void semMirzIniTerminaSemTocarNoBanco();
     void bancoQueNaoAbreRegistraETermina();
+    void mirzIniIlegivelRegistraETermina();
     void bancoVazioMostraEntradaECancelarTermina();
     void comEmpresaMostraPrincipalECarregaDatas();
     void logSqlLigadoPeloIni();
@@ -96,6 +97,16 @@ void TesteInicio::bancoQueNaoAbreRegistraETermina() {
     QVERIFY2(log.contains("Erro: Ocorreu um erro ao tentar acessar o banco de dados."), qPrintable(log));
     QVERIFY2(log.contains("Tipo de Erro: EBancoDados"), qPrintable(log));
     QVERIFY(!QFile::exists(amb.CaminhoBanco())); // no empty database was made in its place
+}
+
+void TesteInicio::mirzIniIlegivelRegistraETermina() {
+    TAmbienteTeste amb(false);
+    QFile::remove(amb.Caminho("MIRZ.ini"));
+    QDir(amb.Pasta()).mkdir("MIRZ.ini"); // there, but not a readable file
+    QCOMPARE(ExecutarAplicacao(amb.Pasta()), 1);
+    QCOMPARE(FRoteiro.caixas.size(), 1);
+    QCOMPARE(FRoteiro.caixas[0].texto, QString::fromUtf8("Ocorreu um erro ao tentar acessar o banco de dados."));
+    QVERIFY(amb.LerArquivo("LogErro.log").contains(QString::fromUtf8("Não foi possível ler o arquivo MIRZ.ini.")));
 }
 
 void TesteInicio::bancoVazioMostraEntradaECancelarTermina() {
