@@ -55,8 +55,7 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai) {
     auto* texto2 = new QLabel(QString::fromUtf8("Você pode optar por importar os dados de uma folha de pagamento "
                                                 "ou \r\ncadastrá-los através de formulário, ou restaurar Backup da "
                                                 "base."));
-    texto1->setWordWrap(true);
-    texto2->setWordWrap(true);
+    // The texts carry their own line breaks.
     auto* grupo = new QGroupBox(QString::fromUtf8("Escolha uma das Opções"));
     rbtFolha = new QRadioButton(QString::fromUtf8("Importar Folha de Pagamento"));
     rbtFolha->setObjectName("rbtFolha");

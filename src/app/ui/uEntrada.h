@@ -12,7 +12,7 @@ class TfrmEntrada : public QDialog {
 public:
     explicit TfrmEntrada(QWidget* pai = nullptr);
 
-    static constexpr int LARGURA = 560;
+    static constexpr int LARGURA = 600;
     static constexpr int ALTURA = 324;
     static constexpr int ALTURA_RESPONSAVEL = 430;
 
