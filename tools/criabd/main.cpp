@@ -2,6 +2,7 @@
 // the schema first, then the reference rows and the message catalogue.
 // The file is built beside its final name and renamed only when complete, so a
 // failed run never leaves a half-made database behind.
+#include "calc/unTEdicaoDemonstracao.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTScriptSQL.h"
@@ -72,12 +73,22 @@ int main(int argc, char* argv[]) {
     p.addHelpOption();
     p.addOption({"saida", "Arquivo do banco a criar.", "arquivo"});
     p.addOption({"substituir", "Substitui o arquivo quando já existe (sem isso, um banco existente é mantido)."});
+    p.addOption({"edicao-demonstracao",
+                 "Mês da edição de demonstração dos índices gerada após os scripts (padrão: o mês corrente).",
+                 "AAAA-MM"});
     p.addPositionalArgument("scripts", "Pastas (arquivos *.sql em ordem de nome) ou arquivos .sql, em ordem.");
     p.process(app);
     QTextStream out(stdout), err(stderr);
     const QString saida = p.value("saida");
     if (saida.isEmpty() || p.positionalArguments().isEmpty()) {
         err << "uso: tolv-criabd --saida ARQUIVO.FDB [--substituir] PASTA_OU_SCRIPT...\n";
+        return 2;
+    }
+    const QDate mesEdicao = p.isSet("edicao-demonstracao")
+                                ? QDate::fromString(p.value("edicao-demonstracao") + "-01", "yyyy-MM-dd")
+                                : QDate::currentDate();
+    if (!mesEdicao.isValid()) {
+        err << "tolv-criabd: mês da edição de demonstração inválido (use AAAA-MM)\n";
         return 2;
     }
     const QString destino = QFileInfo(saida).absoluteFilePath();
@@ -100,6 +111,7 @@ int main(int argc, char* argv[]) {
             bd.Conectar();
             for (const QString& arg : p.positionalArguments())
                 for (const QString& script : ScriptsDe(arg)) ExecutarScript(bd, script);
+            GerarEdicaoDemonstracao(bd, mesEdicao);
             bd.Desconectar();
         }
     } catch (const std::exception& e) {
