@@ -16,3 +16,17 @@ void CarregarDataPagamento() {
     auto ds = DBUtils()->AbrirConsulta("SELECT DT_PAGAMENTO FROM SVADBG01_ABERTURA_RECOLHIMENTO");
     if (!ds->IsEmpty()) DataPagamento = ds->FieldByName("DT_PAGAMENTO").AsDateTime();
 }
+
+namespace {
+std::function<void(bool)>& RecargaArvore() {
+    static std::function<void(bool)> f;
+    return f;
+}
+} // namespace
+
+void DefinirRecargaArvore(std::function<void(bool arvore)> recarga) { RecargaArvore() = std::move(recarga); }
+
+void RecarregarMovimento(bool arvore) {
+    CarregarDataPagamento();
+    if (RecargaArvore()) RecargaArvore()(arvore);
+}

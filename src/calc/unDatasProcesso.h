@@ -3,8 +3,17 @@
 // payment date of the open movement (the empty date when absent).
 #include "store/unTData.h"
 
+#include <functional>
+
 extern TDateTime DataEdital;
 extern TDateTime DataPagamento;
 
 void CarregarDataEdital();
 void CarregarDataPagamento();
+
+// Reloads the payment date of the open movement and then has the navigation
+// tree rebuilt with the given flag (the shell installs that step with
+// DefinirRecargaArvore: it clears the tree, rebuilds it and, when the rebuild
+// succeeds, selects the first node). Without a shell only the date is reloaded.
+void RecarregarMovimento(bool arvore);
+void DefinirRecargaArvore(std::function<void(bool arvore)> recarga);
