@@ -1,0 +1,646 @@
+#include "calc/unTCalculo.h"
+
+#include "store/unTDBUtils.h"
+#include "store/unTUtilitarios.h"
+
+#include <cmath>
+
+using namespace DatasCalculo;
+
+namespace {
+
+// Labour-reform date: terminations from it on follow the later due-date rules.
+TDateTime DataReforma() { return Data(2017, 11, 11); }
+// From 2020 on the termination fine carries no social contribution.
+TDateTime Data2020() { return Data(2020, 1, 1); }
+
+// A difference of amounts already cut to cents is a whole number of cents:
+// drop the floating-point noise of the subtraction (it could turn 0 into a
+// tiny negative). Not a rounding of any computed amount.
+double Centavos(double valor) {
+    const double r = std::round(valor * 100.0) / 100.0;
+    return r == 0.0 ? 0.0 : r;
+}
+
+QString Valor2(double v) {
+    if (v == 0.0) v = 0.0; // no "-0.00"
+    return QString::number(v, 'f', 2);
+}
+
+int IndiceLinha(int codigo) {
+    switch (codigo) {
+    case TCalculo::LINHA_MES_ANTERIOR: return 0;
+    case TCalculo::LINHA_MES_RESCISAO: return 1;
+    case TCalculo::LINHA_AVISO_PREVIO: return 2;
+    default: return 3;
+    }
+}
+
+// Records a missing row of the simplified table (message 0372, kind 3).
+void GravarInconsistenciaIndice() {
+    DBUtils()->ExecutarSQL(QStringLiteral(
+        "INSERT INTO SVADBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO) "
+        "VALUES (GEN_ID(GEN_SVADBG18_ARQUIVO_ID, 1), 372, 3)"));
+}
+
+const char* const SELECT_DADOS =
+    "SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
+    "VINC.DT_ADMISSAO_VINCULO, VINC.IC_ESTADO_MOVIMENTO, VINC.IC_AVISO_PREVIO, VINC.CO_MOVIMENTACAO, "
+    "VINC.DT_OPCAO, VINC.DT_MOVIMENTACAO_VINCULO, EMP.NU_INSS AS FPAS, EMP.NU_SIMPLES AS SIMPLES, "
+    "RESC.NU_PIS AS PIS_RESCISAO, RESC.DT_DISSIDIO, RESC.VR_DISSIDIO, RESC.VR_REMUNERACAO_ANTERIOR_RSCSO, "
+    "RESC.VR_REMUNERACAO_RESCISAO, RESC.VR_AVISO_PREVIO, RESC.VR_SALDO_RESCISORIO, "
+    "RESC.IC_ORIGEM_SALDO_RESCISORIO, RESC.VR_DEPOSITO_CMPLO_SALDO "
+    "FROM SVADBG04_VINCULO_EMPREGATICIO VINC "
+    "LEFT JOIN SVADBG06_INFORMACAO_RESCISAO RESC ON RESC.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
+    "AND RESC.NU_INSCRICAO = VINC.NU_INSCRICAO AND RESC.NU_PIS = VINC.NU_PIS "
+    "AND RESC.NU_CATEGORIA = VINC.NU_CATEGORIA AND RESC.DT_ADMISSAO_VINCULO = VINC.DT_ADMISSAO_VINCULO "
+    "LEFT JOIN SVADBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
+    "AND EMP.NU_INSCRICAO = VINC.NU_INSCRICAO ";
+
+TDadosCalculo LerDados(const TDataSet& ds) {
+    TDadosCalculo d;
+    d.tipoInscricao = ds.FieldByName("NU_TIPO_INSO_EMPRA").AsInteger();
+    d.inscricao = ds.FieldByName("NU_INSCRICAO").AsInt64();
+    d.pis = ds.FieldByName("NU_PIS").AsInt64();
+    d.categoria = ds.FieldByName("NU_CATEGORIA").AsInteger();
+    d.admissao = ds.FieldByName("DT_ADMISSAO_VINCULO").AsDateTime();
+    d.estadoMovimento = ds.FieldByName("IC_ESTADO_MOVIMENTO").AsInteger();
+    d.avisoPrevio = ds.FieldByName("IC_AVISO_PREVIO").AsInteger();
+    d.movimentacao = ds.FieldByName("CO_MOVIMENTACAO").AsString();
+    d.opcao = ds.FieldByName("DT_OPCAO").AsDateTime();
+    d.movimentacaoData = ds.FieldByName("DT_MOVIMENTACAO_VINCULO").AsDateTime();
+    // FPAS is held as a code; a text that is not a number reads as 0.
+    d.fpas = ds.FieldByName("FPAS").AsString().trimmed().toInt();
+    d.simples = ds.FieldByName("SIMPLES").AsInteger();
+    d.temRescisao = !ds.FieldByName("PIS_RESCISAO").IsNull();
+    d.dissidio = ds.FieldByName("DT_DISSIDIO").AsDateTime();
+    d.valorDissidio = ds.FieldByName("VR_DISSIDIO").AsFloat();
+    d.remuneracaoAnterior = ds.FieldByName("VR_REMUNERACAO_ANTERIOR_RSCSO").AsFloat();
+    d.remuneracaoRescisao = ds.FieldByName("VR_REMUNERACAO_RESCISAO").AsFloat();
+    d.valorAvisoPrevio = ds.FieldByName("VR_AVISO_PREVIO").AsFloat();
+    d.saldoRescisorio = ds.FieldByName("VR_SALDO_RESCISORIO").AsFloat();
+    d.origemSaldo = ds.FieldByName("IC_ORIGEM_SALDO_RESCISORIO").AsString();
+    d.depositoComplemento = ds.FieldByName("VR_DEPOSITO_CMPLO_SALDO").AsFloat();
+    return d;
+}
+
+QString CondicaoChave(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
+                      const QString& alias) {
+    const QString a = alias.isEmpty() ? QString() : alias + '.';
+    return a + "NU_TIPO_INSO_EMPRA = " + QString::number(tipo) + " AND " + a + "NU_INSCRICAO = " +
+           QString::number(inscricao) + " AND " + a + "NU_PIS = " + QString::number(pis) + " AND " + a +
+           "NU_CATEGORIA = " + QString::number(categoria) + " AND " + a +
+           "DT_ADMISSAO_VINCULO = " + Literal(admissao);
+}
+
+// The amounts of one formula.
+struct TFormula {
+    enum Tipo { Nenhuma, A, B, B0, C, D } tipo = Nenhuma;
+    double r = 0;          // deposit rate
+    double t = 0;          // total rate (A)
+    int n = 1;             // divisor of the contribution fine (B)
+    bool modoTotal = true; // contribution = t2(B x) - deposit (total) or t2(B x) (rate)
+    double x = 0;          // contribution rate (B)
+    double z = 0;          // scale of the updated total (0: none)
+};
+
+} // namespace
+
+QString TDadosCalculo::CondicaoChave(const QString& alias) const {
+    return ::CondicaoChave(tipoInscricao, inscricao, pis, categoria, admissao, alias);
+}
+
+// ====================================================================== engine
+
+TCalculo::TCalculo() { LimparResultados(); }
+
+TCalculo::~TCalculo() = default;
+
+double TCalculo::T2(double valor) { return TUtilitarios::Arredondar(2, valor); }
+
+void TCalculo::LimparResultados() {
+    static const int codigos[4] = {LINHA_MES_ANTERIOR, LINHA_MES_RESCISAO, LINHA_AVISO_PREVIO, LINHA_MULTA};
+    for (int i = 0; i < 4; ++i) {
+        FLinhas[i] = TLinhaCalculo();
+        FLinhas[i].codigo = codigos[i];
+    }
+    FCodigoErro = 0;
+    FJamSaldo = 0;
+    FBaseMultaRescisoria = 0;
+}
+
+const TLinhaCalculo& TCalculo::Linha(int codigo) const { return FLinhas[IndiceLinha(codigo)]; }
+TLinhaCalculo& TCalculo::LinhaMut(int codigo) { return FLinhas[IndiceLinha(codigo)]; }
+
+double TCalculo::TotalRecolhimento() const {
+    double total = 0;
+    for (const TLinhaCalculo& l : FLinhas) total += l.deposito + l.jam + l.multa + l.contribuicao + l.multaContribuicao;
+    return total;
+}
+
+// -------------------------------------------------------------------- inputs
+
+bool TCalculo::CarregarDados(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
+                             TDadosCalculo& dados) {
+    auto ds = DBUtils()->AbrirConsulta(QString::fromLatin1(SELECT_DADOS) + "WHERE " +
+                                       ::CondicaoChave(tipo, inscricao, pis, categoria, admissao, "VINC"));
+    if (ds->IsEmpty()) return false;
+    ds->First();
+    dados = LerDados(*ds);
+    return true;
+}
+
+std::vector<TDadosCalculo> TCalculo::ListarDados(const QString& condicao) {
+    QString sql = QString::fromLatin1(SELECT_DADOS);
+    if (!condicao.trimmed().isEmpty()) sql += "WHERE " + condicao + " ";
+    sql += "ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, "
+           "VINC.NU_CATEGORIA";
+    auto ds = DBUtils()->AbrirConsulta(sql);
+    std::vector<TDadosCalculo> lista;
+    lista.reserve(ds->RecordCount());
+    for (ds->First(); !ds->Eof(); ds->Next()) lista.push_back(LerDados(*ds));
+    return lista;
+}
+
+TDateTime TCalculo::CreditoJurosConta(const TDadosCalculo& dados) {
+    auto ds = DBUtils()->AbrirConsulta(
+        "SELECT DT_CREDITO_JUROS FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE " + dados.CondicaoChave() +
+        " AND (NU_SITUACAO_CONTA_EMPREGADO IS NULL OR NU_SITUACAO_CONTA_EMPREGADO <> 3)"
+        " ORDER BY NU_EMPREGADO_NOVRA");
+    if (ds->IsEmpty()) return DataVazia;
+    ds->First();
+    return ds->FieldByName("DT_CREDITO_JUROS").AsDateTime();
+}
+
+// ------------------------------------------------------------- index lookups
+
+QString TCalculo::SufixoOpcao(TDateTime opcao) {
+    const int ano = Presente(opcao) ? Ano(opcao) : 0;
+    if (ano < 1967) return QString();
+    if (ano <= 1970) return "_" + QString::number(ano - 1900);
+    return DiasDaData(opcao) < DiasDaData(Data(1971, 9, 23)) ? QStringLiteral("_ATE_0971")
+                                                              : QStringLiteral("_MAIOR_0971");
+}
+
+double TCalculo::CoeficienteJAM(int categoria, TDateTime competencia, TDateTime opcao, TDateTime edital) {
+    double resultado = -1;
+    // A date not after day 0 is written NULL: it matches no row and is
+    // recorded like any other missing row.
+    auto ds = DBUtils()->AbrirConsulta(
+        " SELECT IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69,         IN_JAM_OPCAO_70, "
+        "IN_JAM_OPCAO_ATE_0971, IN_JAM_OPCAO_MAIOR_0971  FROM SVADBT17_INDICE_SIMPLIFICADO  "
+        "WHERE DT_EDITAL_SIMPLIFICADO      = " +
+        Literal(edital) + " AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competencia));
+    if (ds->IsEmpty()) {
+        GravarInconsistenciaIndice();
+        return -1;
+    }
+    ds->First();
+    if (categoria == 2) return ds->FieldByName("IN_JAM_OPCAO_MAIOR_0971").AsFloat();
+    const QString sufixo = SufixoOpcao(opcao);
+    if (!sufixo.isEmpty()) resultado = ds->FieldByName("IN_JAM_OPCAO" + sufixo).AsFloat();
+    return resultado;
+}
+
+double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& vencimento, TDateTime pagamento,
+                                      TDateTime rescisao, bool* encontrado) {
+    TDateTime pagamentoBusca = pagamento;
+    const qint64 t = DiasDaData(rescisao);
+    if (Presente(rescisao) && (t == DiasDaData(Data(2020, 1, 1)) || t == DiasDaData(Data(2020, 1, 2)))) {
+        vencimento = Data(2020, 1, 13);
+        if (Presente(pagamento) && DiasDaData(pagamento) == DiasDaData(Data(2020, 1, 13)))
+            pagamentoBusca = Data(2020, 1, 14);
+    }
+    const TDateTime vencimentoBusca = AjustarDiaUtil(false, vencimento);
+    const QString resto = Literal(edital) + " " + "AND   DT_VENCIMENTO                     = " +
+                          Literal(vencimentoBusca) + " " + "AND   DT_RCLTO_INDICE_RESCISORIA = " +
+                          Literal(pagamentoBusca);
+    if (multa) {
+        auto ds = DBUtils()->AbrirConsulta(
+            "SELECT VR_INDICE_MULTA_RESCISORIA FROM SVADBT16_INDICE_GUIA_RESCISORIA WHERE DT_EDITAL_GUIA"
+            "                    = " + resto);
+        if (encontrado) *encontrado = !ds->IsEmpty();
+        if (ds->IsEmpty()) return 0;
+        ds->First();
+        return ds->FieldByName("VR_INDICE_MULTA_RESCISORIA").AsFloat();
+    }
+    auto ds = DBUtils()->AbrirConsulta(
+        "SELECT VR_INDICE FROM SVADBT16_INDICE_GUIA_RESCISORIA WHERE DT_EDITAL_GUIA                    = " +
+        resto);
+    if (encontrado) *encontrado = !ds->IsEmpty();
+    if (ds->IsEmpty()) return 0;
+    ds->First();
+    return ds->FieldByName("VR_INDICE").AsFloat();
+}
+
+double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento, TDateTime competencia,
+                               TDateTime opcao, TDateTime edital) {
+    auto ds = DBUtils()->AbrirConsulta(
+        "SELECT IN_ATRASO_2_MESES, IN_ATRASO_1_MES, IN_ATRASO_MES FROM SVADBT18_INDICE_PRORATA "
+        "WHERE DT_EDITAL_PRORATA       = " +
+        Literal(edital) + " " + "AND   DT_RECOLHIMENTO_PRORATA = " + Literal(pagamento));
+    const int meses = (Ano(edital) - Ano(competencia)) * 12 + Mes(edital) - Mes(competencia);
+    double proRata = 0;
+    bool precisaFator = false;
+    if (!ds->IsEmpty()) {
+        ds->First();
+        if (meses >= 2) {
+            proRata = ds->FieldByName("IN_ATRASO_2_MESES").AsFloat();
+            precisaFator = true;
+        } else if (meses == 1) {
+            proRata = ds->FieldByName("IN_ATRASO_1_MES").AsFloat();
+        } else if (meses == 0) {
+            proRata = ds->FieldByName("IN_ATRASO_MES").AsFloat();
+        }
+    }
+    double fator = 1;
+    if (precisaFator) {
+        auto s = DBUtils()->AbrirConsulta(
+            "SELECT IN_SIMPLIFICADO_1_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_1_OPCAO_68, "
+            "IN_SIMPLIFICADO_2_OPCAO_68, IN_SIMPLIFICADO_1_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_69, "
+            "IN_SIMPLIFICADO_1_OPCAO_70, IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_1_OPCAO_ATE_0971, "
+            "IN_SMPLO_2_OPCAO_ATE_0971, IN_SMPLO_1_OPCAO_MAIOR_0971, IN_SMPLO_2_OPCAO_MAIOR_0971"
+            " FROM SVADBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO      = " +
+            Literal(edital) + " " + "AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competenciaIndice));
+        const int dia = Dia(pagamento);
+        int classe = 1;
+        if (dia >= 1 && dia <= 7)
+            classe = DiasDaData(competencia) < DiasDaData(Data(1989, 9, 1)) ? 2 : 1;
+        else if (dia == 8 || dia == 9)
+            classe = 2;
+        if (s->IsEmpty()) {
+            fator = 0;
+        } else {
+            s->First();
+            const QString sufixo = SufixoOpcao(opcao);
+            if (!sufixo.isEmpty()) {
+                const QString c = QString::number(classe);
+                const QString coluna = sufixo.startsWith("_ATE") || sufixo.startsWith("_MAIOR")
+                                           ? "IN_SMPLO_" + c + "_OPCAO" + sufixo
+                                           : "IN_SIMPLIFICADO_" + c + "_OPCAO" + sufixo;
+                fator = s->FieldByName(coluna).AsFloat();
+            }
+        }
+    }
+    return TUtilitarios::Arredondar(9, proRata * fator);
+}
+
+// -------------------------------------------------------------- calculation
+
+bool TCalculo::CalcularVinculo(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao) {
+    TDadosCalculo dados;
+    if (!CarregarDados(tipo, inscricao, pis, categoria, admissao, dados)) {
+        LimparResultados();
+        return false;
+    }
+    return CalcularVinculo(dados);
+}
+
+bool TCalculo::CalcularVinculo(const TDadosCalculo& dados) {
+    LimparResultados();
+    if (!dados.temRescisao) return false;
+
+    // 1. Preparation.
+    if (FDataPagamentoFixa) {
+        FPagamento = *FDataPagamentoFixa;
+    } else {
+        FPagamento = DataVazia;
+        auto ds = DBUtils()->AbrirConsulta(QStringLiteral("SELECT DT_PAGAMENTO FROM SVADBG01_ABERTURA_RECOLHIMENTO"));
+        if (!ds->IsEmpty()) {
+            ds->First();
+            FPagamento = ds->FieldByName("DT_PAGAMENTO").AsDateTime();
+        }
+    }
+    FEdital = EditalDoPagamento(FPagamento);
+    const TDateTime P = FPagamento;
+    const TDateTime E = FEdital;
+    const TDateTime T = dados.movimentacaoData;
+    const TDateTime D = dados.dissidio;
+    const TDateTime O = dados.opcao;
+    const QString mov = dados.movimentacao.trimmed().toUpper();
+
+    LinhaMut(LINHA_MES_ANTERIOR).base = dados.remuneracaoAnterior;
+    LinhaMut(LINHA_MES_RESCISAO).base = dados.remuneracaoRescisao;
+    LinhaMut(LINHA_AVISO_PREVIO).base = dados.valorAvisoPrevio;
+
+    // 2. Base of the fine.
+    double base = 0;
+    if (Presente(D)) {
+        base = dados.valorDissidio;
+    } else {
+        base = dados.saldoRescisorio;
+        if (dados.saldoRescisorio > 0 && dados.origemSaldo.trimmed().toUpper() == "C") {
+            const TDateTime credito = dados.creditoJuros ? *dados.creditoJuros : CreditoJurosConta(dados);
+            // An account without an interest-credit date has no period to restate.
+            if (Presente(credito) && Presente(E) &&
+                Ano(credito) * 100 + Mes(credito) < Ano(E) * 100 + Mes(E)) {
+                const double coef =
+                    CoeficienteJAM(dados.categoria, PrimeiroDiaMesesDepois(credito, -1), O, E);
+                // A balance that cannot be restated fails the bond as a line
+                // whose JAM coefficient is negative does (error code 0).
+                if (coef < 0) return false;
+                FJamSaldo = T2(dados.saldoRescisorio * coef);
+                base += FJamSaldo;
+            }
+        }
+        base += dados.depositoComplemento;
+    }
+    FBaseMultaRescisoria = base;
+    LinhaMut(LINHA_MULTA).base = base;
+
+    // 3. Due dates.
+    TDateTime venc[4] = {DataVazia, DataVazia, DataVazia, DataVazia}; // 406, 407, 408, 400
+    const bool antesReforma = DiasDaData(T) < DiasDaData(DataReforma());
+    auto back = [](TDateTime d) { return AjustarDiaUtil(false, d); };
+    auto fwd = [](TDateTime d) { return AjustarDiaUtil(true, d); };
+    if (Presente(D) && DiasDaData(D) > DiasDaData(T)) {
+        const TDateTime v = back(DiaDoMes(PrimeiroDiaMesesDepois(D, 1), 7));
+        for (TDateTime& x : venc) x = v;
+    } else if (Presente(T) && (dados.avisoPrevio == 0 || dados.avisoPrevio == 1)) {
+        if (Dia(T) <= 6) {
+            TDateTime h = antesReforma ? fwd(T + 1) : T + 10;
+            if (Dia(h) > 7) h = antesReforma ? back(T + 1) : T + 10;
+            venc[0] = h;
+        } else {
+            venc[0] = back(DiaDoMes(T, 7));
+        }
+        const TDateTime h = antesReforma ? fwd(T + 1) : T + 10;
+        venc[3] = h;
+        venc[2] = h;
+        venc[1] = (!antesReforma && Dia(h) > 7 && !MesmoMes(h, T)) ? DiaDoMes(h, 7) : h;
+    } else if (Presente(T) && (dados.avisoPrevio == 2 || dados.avisoPrevio == 3)) {
+        venc[0] = back(DiaDoMes(T, 7));
+        TDateTime h = antesReforma ? back(T + 10) : T + 10;
+        venc[3] = h;
+        if (Dia(h) > 7 && !MesmoMes(h, T)) h = antesReforma ? back(DiaDoMes(h, 7)) : DiaDoMes(h, 7);
+        venc[1] = h;
+        venc[2] = h;
+    }
+
+    // 4. Competences.
+    const TDateTime X = Presente(D) ? D : T;
+    LinhaMut(LINHA_MES_ANTERIOR).competencia = PrimeiroDiaMesesDepois(X, -1);
+    for (int c : {LINHA_MES_RESCISAO, LINHA_AVISO_PREVIO, LINHA_MULTA}) LinhaMut(c).competencia = PrimeiroDiaDoMes(X);
+
+    // 5. Indicators.
+    const int fpas = dados.fpas;
+    const int simples = dados.simples;
+    const QString contribuicaoGeral =
+        (fpas == 868 || dados.categoria == 6 || simples == 5 || simples == 6) ? "N" : "S";
+    const bool semContribuicaoDepositos =
+        (fpas == 604 && ((dados.tipoInscricao == 2 && (simples == 1 || simples == 2)) ||
+                         (dados.tipoInscricao == 1 && simples != 1 && simples != 3))) ||
+        (fpas != 604 && simples == 2);
+    for (int i = 0; i < 4; ++i) {
+        TLinhaCalculo& l = FLinhas[i];
+        l.indicadorContribuicao = contribuicaoGeral;
+        if (l.codigo != LINHA_MULTA) {
+            const qint64 c = DiasDaData(l.competencia);
+            if (c < DiasDaData(Data(2002, 1, 1)) || c >= DiasDaData(Data(2007, 1, 1))) l.indicadorContribuicao = "N";
+            if (semContribuicaoDepositos) l.indicadorContribuicao = "N";
+        } else if (mov != "I1" || DiasDaData(T) < DiasDaData(Data(2002, 1, 1))) {
+            l.indicadorContribuicao = "N";
+        }
+        if (mov == "I5" || mov == "I6") l.indicadorContribuicao = "N";
+        l.vencimento = venc[i];
+        l.indicadorPontual = P > l.vencimento ? "N" : "S";
+        l.vencimentoRegular = VencimentoMensal(l.competencia);
+    }
+
+    // 6. Lines.
+    for (int i = 0; i < 4; ++i) {
+        TLinhaCalculo& l = FLinhas[i];
+        const bool ok = CalcularLinha(l, dados, venc[i]);
+        const double medida = l.codigo == LINHA_MULTA ? l.parcelaMulta : l.base;
+        if (!(medida > 0)) l.vencimento = DataVazia;
+        if (!ok) return false;
+    }
+    FBaseMultaRescisoria = Linha(LINHA_MULTA).sucesso && Linha(LINHA_MULTA).parcelaMulta > 0
+                               ? Linha(LINHA_MULTA).parcelaMulta
+                               : FBaseMultaRescisoria;
+    return Linha(LINHA_MULTA).sucesso;
+}
+
+bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDateTime V) {
+    FCodigoErro = 0;
+    l.sucesso = true;
+    l.vencimento = V;
+    l.deposito = l.jam = l.contribuicao = l.multaContribuicao = l.multa = 0;
+    l.parcelaMulta = 0;
+
+    const TDateTime P = FPagamento;
+    const TDateTime E = FEdital;
+    const TDateTime T = dados.movimentacaoData;
+    const TDateTime O = dados.opcao;
+    const TDateTime C = l.competencia;
+    const TDateTime R = l.vencimentoRegular;
+    const QString mov = dados.movimentacao.trimmed().toUpper();
+    const bool multaLinha = l.codigo == LINHA_MULTA;
+    const bool atrasada = l.indicadorPontual == "N";
+
+    // 2. Index competence.
+    TDateTime K = C;
+    if (l.codigo != LINHA_MES_ANTERIOR && Dia(V) <= 10 && MesmoMes(V, C)) K = PrimeiroDiaMesesDepois(C, -1);
+
+    // 3. Late coefficient.
+    double I = 0;
+    if (atrasada) {
+        if (multaLinha) {
+            I = IndiceGuiaRescisoria(true, E, V, P, T);
+        } else if (V >= R) {
+            I = IndiceProRata(K, P, C, O, E);
+        } else {
+            bool encontrado = false;
+            I = IndiceGuiaRescisoria(false, E, V, P, T, &encontrado);
+            if (!encontrado) {
+                l.sucesso = false;
+                return false;
+            }
+        }
+        if (!(I > 0)) {
+            FCodigoErro = ERRO_INDICE;
+            l.sucesso = false;
+            return false;
+        }
+    }
+
+    // 4. JAM coefficient.
+    double J = 0;
+    if (atrasada) {
+        const TDateTime limite = PrimeiroDiaMesesDepois(E, -2);
+        const qint64 lim = DiasDaData(limite);
+        if (l.codigo == LINHA_MES_ANTERIOR) {
+            if (lim >= DiasDaData(C)) J = CoeficienteJAM(dados.categoria, K, O, E);
+        } else if (MesmoMes(V, C) && Dia(V) <= 10) {
+            if (lim >= DiasDaData(PrimeiroDiaMesesDepois(C, -1))) J = CoeficienteJAM(dados.categoria, K, O, E);
+        } else if (lim >= DiasDaData(C)) {
+            J = CoeficienteJAM(dados.categoria, K, O, E);
+        }
+        if (J < 0) {
+            l.sucesso = false;
+            return false;
+        }
+    }
+
+    // 5. Amounts.
+    const bool contribui = l.indicadorContribuicao == "S";
+    const bool antes2020 = DiasDaData(T) < DiasDaData(Data2020());
+    TFormula f;
+    if (multaLinha) {
+        if (contribui) {
+            if (antes2020) {
+                f = atrasada ? TFormula{TFormula::B, 0.4, 0, 5, false, 0.1, 0} : TFormula{TFormula::A, 0.4, 0.5};
+            } else {
+                f = atrasada ? TFormula{TFormula::B0, 0.4} : TFormula{TFormula::A, 0.4, 0.4};
+            }
+        } else if (mov == "I2") {
+            f = atrasada ? TFormula{TFormula::D, 0.2, 0, 1, true, 0, antes2020 ? 0.4 : 0.5} : TFormula{TFormula::C, 0.2};
+        } else if (mov == "I5" || mov == "I6") {
+            if (!atrasada)
+                f = TFormula{TFormula::C, 0.2};
+            else if (DiasDaData(T) >= DiasDaData(DataReforma()))
+                f = TFormula{TFormula::D, 0.2, 0, 1, true, 0, antes2020 ? 0.4 : 0.5};
+        } else if (mov == "I1" || mov == "I4" || mov == "L") {
+            f = atrasada ? TFormula{TFormula::D, 0.4, 0, 1, true, 0, antes2020 ? 0.8 : 1.0} : TFormula{TFormula::C, 0.4};
+        }
+    } else {
+        const bool reduzida = (dados.categoria == 4 && DiasDaData(C) <= DiasDaData(Data(2003, 1, 1))) ||
+                              dados.categoria == 7;
+        if (reduzida) {
+            if (contribui)
+                f = atrasada ? TFormula{TFormula::B, 0.02, 0, 5, true, 0.025, 0.3125} : TFormula{TFormula::A, 0.02, 0.025};
+            else
+                f = atrasada ? TFormula{TFormula::D, 0.02, 0, 1, true, 0, 0.25} : TFormula{TFormula::C, 0.02};
+        } else {
+            if (contribui)
+                f = atrasada ? TFormula{TFormula::B, 0.08, 0, 17, true, 0.085, 1.0625} : TFormula{TFormula::A, 0.08, 0.085};
+            else
+                f = atrasada ? TFormula{TFormula::D, 0.08, 0, 1, true, 0, 0} : TFormula{TFormula::C, 0.08};
+        }
+    }
+
+    if (f.tipo != TFormula::Nenhuma) {
+        double B = l.base;
+        if (multaLinha) {
+            double baseMulta = FBaseMultaRescisoria;
+            for (int c : {LINHA_MES_ANTERIOR, LINHA_MES_RESCISAO, LINHA_AVISO_PREVIO})
+                baseMulta += Linha(c).deposito + Linha(c).jam;
+            B = baseMulta;
+            l.parcelaMulta = baseMulta;
+        }
+        auto atualizado = [&](double z) { return z != 0 ? T2(B * I * z) : T2(B * I); };
+        switch (f.tipo) {
+        case TFormula::A: {
+            l.deposito = T2(B * f.r);
+            const double total = T2(B * f.t);
+            l.contribuicao = Centavos(total - l.deposito);
+            break;
+        }
+        case TFormula::B:
+        case TFormula::B0: {
+            const double U = atualizado(f.z);
+            l.deposito = T2(B * f.r);
+            if (f.tipo == TFormula::B0)
+                l.contribuicao = 0;
+            else
+                l.contribuicao = f.modoTotal ? Centavos(T2(B * f.x) - l.deposito) : T2(B * f.x);
+            l.jam = T2(l.deposito * J);
+            const double M = Centavos(U - (l.deposito + l.jam + l.contribuicao));
+            if (f.tipo == TFormula::B0) {
+                l.multaContribuicao = 0;
+                l.multa = M;
+            } else {
+                l.multaContribuicao = T2((M + l.jam) / f.n);
+                l.multa = Centavos(M - l.multaContribuicao);
+            }
+            break;
+        }
+        case TFormula::C:
+            l.deposito = T2(B * f.r);
+            break;
+        case TFormula::D: {
+            const double U = atualizado(f.z);
+            l.deposito = T2(B * f.r);
+            l.jam = T2(l.deposito * J);
+            l.multa = Centavos(U - (l.deposito + l.jam));
+            break;
+        }
+        case TFormula::Nenhuma: break;
+        }
+        if (!multaLinha) l.parcelaMulta = l.deposito + l.jam;
+    }
+
+    // 6. Validation.
+    if (l.deposito < 0 || l.jam < 0 || l.contribuicao < 0 || l.multaContribuicao < 0 || l.multa < 0 || l.base < 0 ||
+        l.parcelaMulta < 0) {
+        FCodigoErro = ERRO_VALOR_NEGATIVO;
+        l.sucesso = false;
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------- storing
+
+QString TCalculo::ComandoGravacao(const TDadosCalculo& dados) const {
+    QString sql = QStringLiteral(" UPDATE SVADBG06_INFORMACAO_RESCISAO  SET ");
+    if (dados.valorDissidio > 0)
+        sql += QStringLiteral(" VR_JAM_SALDO_RESCISORIO = 0, ");
+    else
+        sql += " VR_JAM_SALDO_RESCISORIO = " + Valor2(FJamSaldo) + ",";
+    struct TColunas {
+        const char* dt;
+        const char* dep;
+        const char* jam;
+        const char* multa;
+        const char* cntro;
+        const char* multaCntro;
+    };
+    static const TColunas colunas[4] = {
+        {"   DT_DEVIDA_ANTERIOR_RESCISAO     = ", "   VR_DEPOSITO_ANTERIOR_RESCISAO   = ",
+         "   VR_JAM_ANTERIOR_RESCISAO        = ", "   VR_MULTA_ANTERIOR_RESCISAO      = ",
+         "   VR_CNTRO_ANTERIOR_RESCISAO      = ", "   VR_MULTA_CNTRO_ANTERIOR_RSCSO= "},
+        {"   DT_DEVIDA_RESCISAO              = ", "   VR_DEPOSITO_RESCISAO            = ",
+         "   VR_JAM_RESCISAO                 = ", "   VR_MULTA_RESCISAO               = ",
+         "   VR_CNTRO_RESCISAO               = ", "   VR_MULTA_CNTRO_RESCISAO         = "},
+        {"   DT_DEVIDA_AVISO_PREVIO          = ", "   VR_DEPOSITO_AVISO_PREVIO        = ",
+         "   VR_JAM_AVISO_PREVIO             = ", "   VR_MULTA_AVISO_PREVIO           = ",
+         "   VR_CNTRO_AVISO_PREVIO           = ", "   VR_MULTA_CNTRO_AVISO_PREVIO     = "},
+        {"   DT_DEVIDA_MULTA_RESCISORIA      = ", "   VR_DEPOSITO_MULTA_RESCISORIA    = ",
+         "   VR_JAM_MULTA_RESCISORIA         = ", "   VR_MULTA_MULTA_RESCISORIA       = ",
+         "   VR_CNTRO_MULTA_RESCISORIA       = ", "   VR_MULTA_CNTRO_MULTA_RESCISORIA = "},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const TLinhaCalculo& l = FLinhas[i];
+        const TColunas& c = colunas[i];
+        sql += QString::fromLatin1(c.dt) + Literal(l.vencimento) + ",";
+        sql += QString::fromLatin1(c.dep) + Valor2(l.deposito) + ",";
+        sql += QString::fromLatin1(c.jam) + Valor2(l.jam) + ",";
+        sql += QString::fromLatin1(c.multa) + Valor2(l.multa) + ",";
+        sql += QString::fromLatin1(c.cntro) + Valor2(l.contribuicao) + ",";
+        sql += QString::fromLatin1(c.multaCntro) + Valor2(l.multaContribuicao) + (i < 3 ? "," : "");
+    }
+    sql += " WHERE NU_TIPO_INSO_EMPRA  = " + QString::number(dados.tipoInscricao);
+    sql += "  AND  NU_INSCRICAO        = " + QString::number(dados.inscricao);
+    sql += "  AND  NU_PIS              = " + QString::number(dados.pis);
+    sql += "  AND  NU_CATEGORIA        = " + QString::number(dados.categoria);
+    sql += "  AND  DT_ADMISSAO_VINCULO = " + Literal(dados.admissao);
+    return sql;
+}
+
+double TCalculo::CalcularEGravar(const TDadosCalculo* dados) {
+    if (!dados) return -1;
+    if (!CalcularVinculo(*dados)) return -1;
+    const double total = TotalRecolhimento();
+    DBUtils()->ExecutarSQL(ComandoGravacao(*dados));
+    return total;
+}
+
+double TCalculo::CalcularEGravar(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao) {
+    TDadosCalculo dados;
+    if (!CarregarDados(tipo, inscricao, pis, categoria, admissao, dados)) {
+        LimparResultados();
+        return -1;
+    }
+    return CalcularEGravar(&dados);
+}
