@@ -271,6 +271,28 @@ private slots:
         QCOMPARE(Linhas(), (QStringList{QStringLiteral("2/%1/A").arg(CEI_A)}));
     }
 
+    // No responsible party yet (first payroll import): saving creates it, or
+    // makes the registered company of that key the responsible party.
+    void gravarSemResponsavel_data() {
+        QTest::addColumn<bool>("empresaExiste");
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("chave nova") << false << "R";
+        QTest::newRow("empresa existente") << true << "A";
+    }
+    void gravarSemResponsavel() {
+        QFETCH(bool, empresaExiste);
+        QFETCH(QString, estado);
+        if (empresaExiste) InserirEmpresa(1, CNPJ_A, "EMPRESA", "E");
+        TResponsavel r;
+        Preencher(r, 1, CNPJ_A, QStringLiteral("RESPONSAVEL"));
+        QVERIFY(r.GravarResponsavel());
+        QCOMPARE(Linhas(), (QStringList{QStringLiteral("1/%1/%2").arg(CNPJ_A).arg(estado)}));
+        TResponsavel lido;
+        QVERIFY(lido.CarregarResponsavel());
+        QCOMPARE(lido.RazaoSocial(), QStringLiteral("RESPONSAVEL"));
+        QCOMPARE(lido.Contato(), QStringLiteral("MARIA SILVA"));
+    }
+
     void gravarComFalhaDevolveFalso() {
         InserirEmpresa(1, CNPJ_A, "RESPONSAVEL", "R");
         TResponsavel r;
@@ -310,7 +332,11 @@ private slots:
         e.DefinirFPAS(QStringLiteral("515"));
         QVERIFY(e.Incluir());
         QCOMPARE(Linhas(), (QStringList{QStringLiteral("1/%1/A").arg(CNPJ_A)}));
+        QString avisado;
+        TEmpresa::DefinirAvisoEstadoResponsavel([&](const QString& estado) { avisado = estado; });
         QVERIFY(e.Excluir());
+        TEmpresa::DefinirAvisoEstadoResponsavel({});
+        QCOMPARE(avisado, QStringLiteral("R"));
         QCOMPARE(Linhas(), (QStringList{QStringLiteral("1/%1/R").arg(CNPJ_A)}));
         TResponsavel lido;
         QVERIFY(lido.CarregarResponsavel());
