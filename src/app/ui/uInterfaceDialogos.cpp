@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -25,6 +26,17 @@ const char* Legenda(int indice) {
     return legendas[indice];
 }
 
+// Windows exist only on the user-interface thread: a call from a job's worker
+// thread (an error handled there, a question) runs there and waits for it.
+template <class F>
+auto NaThreadDaInterface(F f) -> decltype(f()) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return f();
+    decltype(f()) r{};
+    QMetaObject::invokeMethod(app, [&r, &f] { r = f(); }, Qt::BlockingQueuedConnection);
+    return r;
+}
+
 void Centralizar(QWidget* w) {
     w->adjustSize();
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -36,7 +48,10 @@ void Centralizar(QWidget* w) {
 } // namespace
 
 int TInterfaceDialogos::Dialogo(TTipoMensagem tipo, const QString& titulo, const QString& texto, int botoes,
-                                int botaoPadrao, int) {
+                                int botaoPadrao, int contextoAjuda) {
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        return NaThreadDaInterface(
+            [&] { return Dialogo(tipo, titulo, texto, botoes, botaoPadrao, contextoAjuda); });
     QMessageBox caixa(QApplication::activeWindow());
     caixa.setObjectName("MessageDlg");
     caixa.setIcon(Icone(tipo));
@@ -69,8 +84,12 @@ int TInterfaceDialogos::Dialogo(TTipoMensagem tipo, const QString& titulo, const
 }
 
 void TInterfaceDialogos::CaixaMensagem(const QString& texto, const QString& legenda, TTipoMensagem tipo) {
-    QMessageBox caixa(Icone(tipo), legenda, texto, QMessageBox::Ok);
-    caixa.exec();
+    NaThreadDaInterface([&] {
+        QMessageBox caixa(Icone(tipo), legenda, texto, QMessageBox::Ok);
+        caixa.setObjectName("MessageBox");
+        caixa.exec();
+        return 0;
+    });
 }
 
 QString TInterfaceDialogos::JanelaAtiva() {
