@@ -31,6 +31,7 @@ public:
     // digits ("0144") or a two-character prefix and four digits ("FE0062"); a
     // six-character code is shown before the text. A non-empty replacement text
     // takes the place of the first "&" of the text.
+    // An empty replacement replaces nothing (the "&" stays).
     int MostrarMensagem(const QString& codigo, TTipoMensagem tipo = mtAviso, int contextoAjuda = 0,
                         const QString& substituicao = QString(), int botaoPadrao = bOK,
                         int botoes = BOTOES_OK);
@@ -71,6 +72,8 @@ public:
     static QString SemPontos(const QString& texto);
     // Without the characters at positions 12, 24, 36 and 48.
     static QString SemPosicoes(const QString& texto);
+    // The text cut to the width (its first characters kept) or padded with the
+    // fill character on the left or on the right; ZerosEsquerda cuts the same way.
     static QString Completar(const QString& texto, int largura, QChar preenchimento, bool aEsquerda);
     static QString CompletarBrancos(const QString& texto, int largura, bool aEsquerda);
     static QString ZerosEsquerda(const QString& texto, int largura);
