@@ -5,6 +5,8 @@
 #include "calc/unTCalculo.h"
 #include "calc/unTDiaUtil.h"
 #include "calc/unTEdicaoDemonstracao.h"
+#include "registry/unTRescisao.h"
+#include "registry/unTVinculo.h"
 
 #include <QtTest>
 
@@ -491,11 +493,30 @@ private slots:
         QCOMPARE(Coluna(c, "VR_JAM_SALDO_RESCISORIO"), 99.99);
     }
 
+    void objetoVinculo() {
+        // Through the registry objects the same inputs give the same result,
+        // and the stored values are reloaded into the termination object.
+        TCaso c;
+        c.fpas = 507; c.rescisao = D(20, 3, 2005);
+        Gravar(c);
+        TVinculo v;
+        QVERIFY(v.CarregarPorChave({c.tipo, c.inscricao, c.pis, c.categoria, c.admissao}));
+        TCalculo motor;
+        motor.DefinirDataPagamento(D(1, 1, 2000));
+        QVERIFY(motor.CalcularVinculo(&v));
+        QCOMPARE(motor.Linha(406).contribuicao, 5.0);
+        const double total = motor.CalcularEGravar(&v);
+        QVERIFY(total > 0);
+        QCOMPARE(v.Rescisao()->Anterior.deposito, 80.0);
+        QVERIFY(!motor.CalcularVinculo(static_cast<TVinculo*>(nullptr)));
+        QCOMPARE(motor.CalcularEGravar(static_cast<TVinculo*>(nullptr)), -1.0);
+    }
+
     void vinculoAusente() {
         TCalculo motor;
         QVERIFY(!motor.CalcularVinculo(9, 1, 2, 3, D(1, 1, 2001)));
         QCOMPARE(motor.CalcularEGravar(9, 1, 2, 3, D(1, 1, 2001)), -1.0);
-        QCOMPARE(motor.CalcularEGravar(nullptr), -1.0);
+        QCOMPARE(motor.CalcularEGravar(static_cast<const TDadosCalculo*>(nullptr)), -1.0);
     }
 
     void semRemuneracaoAnterior() {

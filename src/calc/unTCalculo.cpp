@@ -1,5 +1,8 @@
 #include "calc/unTCalculo.h"
 
+#include "registry/unTEmpresa.h"
+#include "registry/unTRescisao.h"
+#include "registry/unTVinculo.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -643,4 +646,55 @@ double TCalculo::CalcularEGravar(int tipo, qint64 inscricao, qint64 pis, int cat
         return -1;
     }
     return CalcularEGravar(&dados);
+}
+
+// ------------------------------------------------------------ bond objects
+
+TDadosCalculo TCalculo::DadosDoVinculo(TVinculo& v) {
+    TDadosCalculo d;
+    d.tipoInscricao = v.TipoInscricao;
+    d.inscricao = v.Inscricao;
+    d.pis = v.PIS;
+    d.categoria = v.Categoria;
+    d.admissao = v.Admissao;
+    d.estadoMovimento = v.EstadoMovimento;
+    d.avisoPrevio = v.TipoAviso;
+    d.movimentacao = v.Movimentacao;
+    d.opcao = v.DataOpcao;
+    d.movimentacaoData = v.DataMovimentacao;
+    if (TEmpresa* e = v.Empresa()) {
+        d.fpas = e->FPAS().trimmed().toInt();
+        d.simples = e->Simples();
+    }
+    TRescisao* r = v.Rescisao();
+    // A termination object loaded from the database without a row means the
+    // bond has no termination data.
+    d.temRescisao = r && !(r->TemDataSet() && r->Quantidade() == 0);
+    if (r) {
+        d.dissidio = r->DataDissidio;
+        d.valorDissidio = r->Dissidio;
+        d.remuneracaoAnterior = r->RemuneracaoAnterior;
+        d.remuneracaoRescisao = r->RemuneracaoRescisao;
+        d.valorAvisoPrevio = r->AvisoPrevio;
+        d.saldoRescisorio = r->SaldoRescisorio;
+        d.origemSaldo = r->OrigemSaldo;
+        d.depositoComplemento = r->DepositoComplemento;
+    }
+    return d;
+}
+
+bool TCalculo::CalcularVinculo(TVinculo* vinculo) {
+    if (!vinculo) {
+        LimparResultados();
+        return false;
+    }
+    return CalcularVinculo(DadosDoVinculo(*vinculo));
+}
+
+double TCalculo::CalcularEGravar(TVinculo* vinculo) {
+    if (!vinculo) return -1;
+    const TDadosCalculo dados = DadosDoVinculo(*vinculo);
+    const double total = CalcularEGravar(&dados);
+    if (total >= 0) vinculo->Rescisao()->CarregarPorChave(vinculo->Chave());
+    return total;
 }

@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+class TVinculo;
+
 // What the calculation reads of a bond, its termination record and its company.
 struct TDadosCalculo {
     // bond key
@@ -96,6 +98,9 @@ public:
     // absent bond (no row of the key; a bond without its termination record).
     bool CalcularVinculo(const TDadosCalculo& dados);
     bool CalcularVinculo(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
+    // The same for a loaded bond object (its termination data and company are
+    // read through it); false for a null bond.
+    bool CalcularVinculo(TVinculo* vinculo);
     // Sum of deposit, JAM, late fine, contribution and contribution fine of the
     // four lines (not truncated).
     double TotalRecolhimento() const;
@@ -103,6 +108,8 @@ public:
     // UPDATE of the termination record; the total, or -1 (nothing written).
     double CalcularEGravar(const TDadosCalculo* dados);
     double CalcularEGravar(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
+    // Stores and then reloads the bond's termination record.
+    double CalcularEGravar(TVinculo* vinculo);
     // The UPDATE statement of the current results for the bond.
     QString ComandoGravacao(const TDadosCalculo& dados) const;
 
@@ -126,6 +133,8 @@ public:
     // The inputs of every bond matching the condition (a WHERE clause over the
     // aliases VINC, RESC and EMP, or empty for all), in key order.
     static std::vector<TDadosCalculo> ListarDados(const QString& condicao);
+    // The inputs as held by a bond object, its termination data and company.
+    static TDadosCalculo DadosDoVinculo(TVinculo& vinculo);
     // The interest-credit date of the first loaded account of the bond whose
     // situation is not 3; the empty date when none.
     static TDateTime CreditoJurosConta(const TDadosCalculo& dados);
