@@ -1,6 +1,7 @@
 // tolv-cli: the program's jobs without a window, for automation.
 #include "app/unTConfiguracao.h"
 #include "calc/unDatasProcesso.h"
+#include "calc/unTCalculo.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -35,6 +37,19 @@ const char* const AJUDA =
     "  consultar \"SELECT ...\"   executa uma consulta e imprime as linhas: uma linha\n"
     "                           de cabeçalho e uma por registro, campos separados por ';'\n"
     "                           (datas dd/mm/aaaa, valores com '.', nulo = vazio)\n"
+    "  calcular [--data dd/mm/aaaa] [--todos | --vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa ...]\n"
+    "                           calcula as rescisões sem gravar nada: por padrão os vínculos\n"
+    "                           marcados no movimento (estado 1), com --todos todos os\n"
+    "                           vínculos com data de movimentação, com --vinculo (repetível)\n"
+    "                           os vínculos indicados; na data de pagamento do movimento\n"
+    "                           aberto ou na data de --data. Imprime um cabeçalho e uma\n"
+    "                           linha por vínculo e linha de cálculo (406 mês anterior,\n"
+    "                           407 mês da rescisão, 408 aviso prévio, 400 multa\n"
+    "                           rescisória): chave, vencimento, depósito, JAM, multa,\n"
+    "                           contribuição, multa da contribuição, JAM do saldo, base da\n"
+    "                           multa, total do vínculo, código de erro e resultado (OK ou\n"
+    "                           FALHA); campos separados por ';', valores com '.' e duas\n"
+    "                           casas, datas dd/mm/aaaa\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto.\n";
@@ -107,6 +122,107 @@ int Consultar(TIbxUtils& bd, const QStringList& args) {
     return 0;
 }
 
+QString Valor2(double v) {
+    if (v == 0.0) v = 0.0;
+    return QString::number(v, 'f', 2);
+}
+
+QString DataTexto(TDateTime d) { return d > 0 ? DataParaQDate(d).toString("dd/MM/yyyy") : QString(); }
+
+int Calcular(TIbxUtils& bd, const QStringList& args) {
+    const char* const uso =
+        "uso: tolv-cli calcular [--data dd/mm/aaaa] [--todos | --vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa ...]\n";
+    std::optional<TDateTime> data;
+    bool todos = false;
+    QStringList chaves;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == "--todos") {
+            todos = true;
+        } else if ((a == "--data" || a == "--vinculo") && i + 1 < args.size()) {
+            const QString valor = args.at(++i);
+            if (a == "--data") {
+                const QDate d = QDate::fromString(valor, "dd/MM/yyyy");
+                if (!d.isValid()) {
+                    Erro() << "Data inválida: " << valor << "\n" << uso;
+                    return 2;
+                }
+                data = QDateParaData(d);
+            } else {
+                chaves << valor;
+            }
+        } else {
+            Erro() << "Argumento inválido: " << a << "\n" << uso;
+            return 2;
+        }
+    }
+    if (todos && !chaves.isEmpty()) {
+        Erro() << "--todos e --vinculo não podem ser usados juntos\n" << uso;
+        return 2;
+    }
+    QString condicao = "VINC.IC_ESTADO_MOVIMENTO = 1";
+    if (todos) condicao = "VINC.DT_MOVIMENTACAO_VINCULO IS NOT NULL";
+    if (!chaves.isEmpty()) {
+        QStringList partes;
+        for (const QString& c : chaves) {
+            const QStringList p = c.split(':');
+            const QDate adm = p.size() == 5 ? QDate::fromString(p.at(4), "dd/MM/yyyy") : QDate();
+            bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
+            const int tipo = p.value(0).toInt(&ok1);
+            const qint64 insc = p.value(1).toLongLong(&ok2);
+            const qint64 pis = p.value(2).toLongLong(&ok3);
+            const int cat = p.value(3).toInt(&ok4);
+            if (!adm.isValid() || !ok1 || !ok2 || !ok3 || !ok4) {
+                Erro() << "Vínculo inválido: " << c << "\n" << uso;
+                return 2;
+            }
+            TDadosCalculo chave;
+            chave.tipoInscricao = tipo;
+            chave.inscricao = insc;
+            chave.pis = pis;
+            chave.categoria = cat;
+            chave.admissao = QDateParaData(adm);
+            partes << "(" + chave.CondicaoChave("VINC") + ")";
+        }
+        condicao = partes.join(" OR ");
+    }
+    if (!data && DataPagamento <= 0) {
+        Erro() << "Não há movimento aberto: informe a data de pagamento com --data dd/mm/aaaa\n";
+        return 1;
+    }
+    Saida() << "TIPO;INSCRICAO;PIS;CATEGORIA;ADMISSAO;LINHA;VENCIMENTO;DEPOSITO;JAM;MULTA;CONTRIBUICAO;"
+               "MULTA_CONTRIBUICAO;JAM_SALDO;BASE_MULTA;TOTAL;ERRO;RESULTADO\n";
+    // Nothing is kept: the lookups may record inconsistencies; they are undone.
+    bd.IniciarTransacao();
+    try {
+        const std::vector<TDadosCalculo> vinculos = TCalculo::ListarDados(condicao);
+        TCalculo motor;
+        motor.DefinirDataPagamento(data ? data : std::optional<TDateTime>(DataPagamento));
+        for (const TDadosCalculo& v : vinculos) {
+            const bool ok = motor.CalcularVinculo(v);
+            const QString chave = QString("%1;%2;%3;%4;%5")
+                                      .arg(v.tipoInscricao)
+                                      .arg(v.inscricao)
+                                      .arg(v.pis, 11, 10, QChar('0'))
+                                      .arg(v.categoria)
+                                      .arg(DataTexto(v.admissao));
+            for (const TLinhaCalculo& l : motor.Linhas()) {
+                Saida() << chave << ';' << l.codigo << ';' << DataTexto(l.vencimento) << ';' << Valor2(l.deposito)
+                        << ';' << Valor2(l.jam) << ';' << Valor2(l.multa) << ';' << Valor2(l.contribuicao) << ';'
+                        << Valor2(l.multaContribuicao) << ';' << Valor2(motor.JamSaldo()) << ';'
+                        << Valor2(motor.BaseMultaRescisoria()) << ';' << Valor2(ok ? motor.TotalRecolhimento() : 0)
+                        << ';' << motor.CodigoErro() << ';' << (ok ? "OK" : "FALHA") << "\n";
+            }
+        }
+    } catch (const std::exception& e) {
+        bd.Rollback();
+        Erro() << "Erro no cálculo:\n" << e.what() << "\n";
+        return 1;
+    }
+    bd.Rollback();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -127,6 +243,7 @@ int main(int argc, char* argv[]) {
     const QString comando = args.takeFirst();
     const std::map<QString, std::function<int(TIbxUtils&, const QStringList&)>> comandos = {
         {"consultar", Consultar},
+        {"calcular", Calcular},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {
