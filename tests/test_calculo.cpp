@@ -429,6 +429,9 @@ private slots:
         QVERIFY(motor.ComandoGravacao(d).contains(" VR_JAM_SALDO_RESCISORIO = 60.00,"));
         // Without the simplified row the bond fails (nothing computed).
         DBUtils()->ExecutarSQL("DELETE FROM SVADBT17_INDICE_SIMPLIFICADO WHERE DT_COMPETENCIA_SIMPLIFICADO = '2018-02-01'");
+        // The engine keeps the rows it has read; forgotten, the lookup fails.
+        QVERIFY(motor.CalcularVinculo(d));
+        motor.LimparCacheIndices();
         QVERIFY(!motor.CalcularVinculo(d));
         QCOMPARE(motor.CodigoErro(), 0);
         QCOMPARE(motor.CalcularEGravar(&d), -1.0);

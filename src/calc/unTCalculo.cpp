@@ -46,6 +46,34 @@ void GravarInconsistenciaIndice() {
         "VALUES (GEN_ID(GEN_SVADBG18_ARQUIVO_ID, 1), 372, 3)"));
 }
 
+// The first row of an index statement, its columns in order; none when empty.
+std::optional<QVector<double>> LinhaIndice(const QString& sql, TCacheIndices* cache) {
+    if (cache) {
+        auto it = cache->linhas.constFind(sql);
+        if (it != cache->linhas.constEnd()) return it.value();
+    }
+    auto ds = DBUtils()->AbrirConsulta(sql);
+    std::optional<QVector<double>> linha;
+    if (!ds->IsEmpty()) {
+        ds->First();
+        QVector<double> v(ds->FieldCount());
+        for (int i = 0; i < ds->FieldCount(); ++i) v[i] = ds->Fields(i).AsFloat();
+        linha = v;
+    }
+    if (cache) cache->linhas.insert(sql, linha);
+    return linha;
+}
+
+// Position of the option class among the columns _67, _68, _69, _70,
+// _ATE_0971, _MAIOR_0971; -1 for an option year before 1967.
+int ClasseOpcao(TDateTime opcao) {
+    const QString s = TCalculo::SufixoOpcao(opcao);
+    if (s.isEmpty()) return -1;
+    if (s == "_ATE_0971") return 4;
+    if (s == "_MAIOR_0971") return 5;
+    return s.mid(1).toInt() - 67;
+}
+
 const char* const SELECT_DADOS =
     "SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
     "VINC.DT_ADMISSAO_VINCULO, VINC.IC_ESTADO_MOVIMENTO, VINC.IC_AVISO_PREVIO, VINC.CO_MOVIMENTACAO, "
@@ -185,28 +213,27 @@ QString TCalculo::SufixoOpcao(TDateTime opcao) {
                                                               : QStringLiteral("_MAIOR_0971");
 }
 
-double TCalculo::CoeficienteJAM(int categoria, TDateTime competencia, TDateTime opcao, TDateTime edital) {
-    double resultado = -1;
+double TCalculo::CoeficienteJAM(int categoria, TDateTime competencia, TDateTime opcao, TDateTime edital,
+                               TCacheIndices* cache) {
     // A date not after day 0 is written NULL: it matches no row and is
     // recorded like any other missing row.
-    auto ds = DBUtils()->AbrirConsulta(
+    const auto linha = LinhaIndice(
         " SELECT IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69,         IN_JAM_OPCAO_70, "
         "IN_JAM_OPCAO_ATE_0971, IN_JAM_OPCAO_MAIOR_0971  FROM SVADBT17_INDICE_SIMPLIFICADO  "
         "WHERE DT_EDITAL_SIMPLIFICADO      = " +
-        Literal(edital) + " AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competencia));
-    if (ds->IsEmpty()) {
+            Literal(edital) + " AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competencia),
+        cache);
+    if (!linha) {
         GravarInconsistenciaIndice();
         return -1;
     }
-    ds->First();
-    if (categoria == 2) return ds->FieldByName("IN_JAM_OPCAO_MAIOR_0971").AsFloat();
-    const QString sufixo = SufixoOpcao(opcao);
-    if (!sufixo.isEmpty()) resultado = ds->FieldByName("IN_JAM_OPCAO" + sufixo).AsFloat();
-    return resultado;
+    if (categoria == 2) return linha->at(5);
+    const int classe = ClasseOpcao(opcao);
+    return classe < 0 ? -1 : linha->at(classe);
 }
 
 double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& vencimento, TDateTime pagamento,
-                                      TDateTime rescisao, bool* encontrado) {
+                                      TDateTime rescisao, bool* encontrado, TCacheIndices* cache) {
     TDateTime pagamentoBusca = pagamento;
     const qint64 t = DiasDaData(rescisao);
     if (Presente(rescisao) && (t == DiasDaData(Data(2020, 1, 1)) || t == DiasDaData(Data(2020, 1, 2)))) {
@@ -218,71 +245,57 @@ double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& v
     const QString resto = Literal(edital) + " " + "AND   DT_VENCIMENTO                     = " +
                           Literal(vencimentoBusca) + " " + "AND   DT_RCLTO_INDICE_RESCISORIA = " +
                           Literal(pagamentoBusca);
-    if (multa) {
-        auto ds = DBUtils()->AbrirConsulta(
-            "SELECT VR_INDICE_MULTA_RESCISORIA FROM SVADBT16_INDICE_GUIA_RESCISORIA WHERE DT_EDITAL_GUIA"
-            "                    = " + resto);
-        if (encontrado) *encontrado = !ds->IsEmpty();
-        if (ds->IsEmpty()) return 0;
-        ds->First();
-        return ds->FieldByName("VR_INDICE_MULTA_RESCISORIA").AsFloat();
-    }
-    auto ds = DBUtils()->AbrirConsulta(
-        "SELECT VR_INDICE FROM SVADBT16_INDICE_GUIA_RESCISORIA WHERE DT_EDITAL_GUIA                    = " +
-        resto);
-    if (encontrado) *encontrado = !ds->IsEmpty();
-    if (ds->IsEmpty()) return 0;
-    ds->First();
-    return ds->FieldByName("VR_INDICE").AsFloat();
+    const QString cabeca = multa ? QStringLiteral("SELECT VR_INDICE_MULTA_RESCISORIA FROM SVADBT16_INDICE_GUIA_RESCISORIA "
+                                                  "WHERE DT_EDITAL_GUIA                    = ")
+                                 : QStringLiteral("SELECT VR_INDICE FROM SVADBT16_INDICE_GUIA_RESCISORIA "
+                                                  "WHERE DT_EDITAL_GUIA                    = ");
+    const auto linha = LinhaIndice(cabeca + resto, cache);
+    if (encontrado) *encontrado = linha.has_value();
+    return linha ? linha->at(0) : 0;
 }
 
 double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento, TDateTime competencia,
-                               TDateTime opcao, TDateTime edital) {
-    auto ds = DBUtils()->AbrirConsulta(
+                               TDateTime opcao, TDateTime edital, TCacheIndices* cache) {
+    const auto linha = LinhaIndice(
         "SELECT IN_ATRASO_2_MESES, IN_ATRASO_1_MES, IN_ATRASO_MES FROM SVADBT18_INDICE_PRORATA "
         "WHERE DT_EDITAL_PRORATA       = " +
-        Literal(edital) + " " + "AND   DT_RECOLHIMENTO_PRORATA = " + Literal(pagamento));
+            Literal(edital) + " " + "AND   DT_RECOLHIMENTO_PRORATA = " + Literal(pagamento),
+        cache);
     const int meses = (Ano(edital) - Ano(competencia)) * 12 + Mes(edital) - Mes(competencia);
     double proRata = 0;
     bool precisaFator = false;
-    if (!ds->IsEmpty()) {
-        ds->First();
+    if (linha) {
         if (meses >= 2) {
-            proRata = ds->FieldByName("IN_ATRASO_2_MESES").AsFloat();
+            proRata = linha->at(0);
             precisaFator = true;
         } else if (meses == 1) {
-            proRata = ds->FieldByName("IN_ATRASO_1_MES").AsFloat();
+            proRata = linha->at(1);
         } else if (meses == 0) {
-            proRata = ds->FieldByName("IN_ATRASO_MES").AsFloat();
+            proRata = linha->at(2);
         }
     }
     double fator = 1;
     if (precisaFator) {
-        auto s = DBUtils()->AbrirConsulta(
+        const auto s = LinhaIndice(
             "SELECT IN_SIMPLIFICADO_1_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_1_OPCAO_68, "
             "IN_SIMPLIFICADO_2_OPCAO_68, IN_SIMPLIFICADO_1_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_69, "
             "IN_SIMPLIFICADO_1_OPCAO_70, IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_1_OPCAO_ATE_0971, "
             "IN_SMPLO_2_OPCAO_ATE_0971, IN_SMPLO_1_OPCAO_MAIOR_0971, IN_SMPLO_2_OPCAO_MAIOR_0971"
             " FROM SVADBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO      = " +
-            Literal(edital) + " " + "AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competenciaIndice));
+                Literal(edital) + " " + "AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competenciaIndice),
+            cache);
+        // Interest class by the payment day.
         const int dia = Dia(pagamento);
         int classe = 1;
         if (dia >= 1 && dia <= 7)
             classe = DiasDaData(competencia) < DiasDaData(Data(1989, 9, 1)) ? 2 : 1;
         else if (dia == 8 || dia == 9)
             classe = 2;
-        if (s->IsEmpty()) {
+        if (!s) {
             fator = 0;
         } else {
-            s->First();
-            const QString sufixo = SufixoOpcao(opcao);
-            if (!sufixo.isEmpty()) {
-                const QString c = QString::number(classe);
-                const QString coluna = sufixo.startsWith("_ATE") || sufixo.startsWith("_MAIOR")
-                                           ? "IN_SMPLO_" + c + "_OPCAO" + sufixo
-                                           : "IN_SIMPLIFICADO_" + c + "_OPCAO" + sufixo;
-                fator = s->FieldByName(coluna).AsFloat();
-            }
+            const int opcaoClasse = ClasseOpcao(opcao);
+            if (opcaoClasse >= 0) fator = s->at(opcaoClasse * 2 + (classe - 1));
         }
     }
     return TUtilitarios::Arredondar(9, proRata * fator);
@@ -338,7 +351,7 @@ bool TCalculo::CalcularVinculo(const TDadosCalculo& dados) {
             if (Presente(credito) && Presente(E) &&
                 Ano(credito) * 100 + Mes(credito) < Ano(E) * 100 + Mes(E)) {
                 const double coef =
-                    CoeficienteJAM(dados.categoria, PrimeiroDiaMesesDepois(credito, -1), O, E);
+                    CoeficienteJAM(dados.categoria, PrimeiroDiaMesesDepois(credito, -1), O, E, &FCache);
                 // A balance that cannot be restated fails the bond as a line
                 // whose JAM coefficient is negative does (error code 0).
                 if (coef < 0) return false;
@@ -449,12 +462,12 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
     double I = 0;
     if (atrasada) {
         if (multaLinha) {
-            I = IndiceGuiaRescisoria(true, E, V, P, T);
+            I = IndiceGuiaRescisoria(true, E, V, P, T, nullptr, &FCache);
         } else if (V >= R) {
-            I = IndiceProRata(K, P, C, O, E);
+            I = IndiceProRata(K, P, C, O, E, &FCache);
         } else {
             bool encontrado = false;
-            I = IndiceGuiaRescisoria(false, E, V, P, T, &encontrado);
+            I = IndiceGuiaRescisoria(false, E, V, P, T, &encontrado, &FCache);
             if (!encontrado) {
                 l.sucesso = false;
                 return false;
@@ -473,11 +486,11 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
         const TDateTime limite = PrimeiroDiaMesesDepois(E, -2);
         const qint64 lim = DiasDaData(limite);
         if (l.codigo == LINHA_MES_ANTERIOR) {
-            if (lim >= DiasDaData(C)) J = CoeficienteJAM(dados.categoria, K, O, E);
+            if (lim >= DiasDaData(C)) J = CoeficienteJAM(dados.categoria, K, O, E, &FCache);
         } else if (MesmoMes(V, C) && Dia(V) <= 10) {
-            if (lim >= DiasDaData(PrimeiroDiaMesesDepois(C, -1))) J = CoeficienteJAM(dados.categoria, K, O, E);
+            if (lim >= DiasDaData(PrimeiroDiaMesesDepois(C, -1))) J = CoeficienteJAM(dados.categoria, K, O, E, &FCache);
         } else if (lim >= DiasDaData(C)) {
-            J = CoeficienteJAM(dados.categoria, K, O, E);
+            J = CoeficienteJAM(dados.categoria, K, O, E, &FCache);
         }
         if (J < 0) {
             l.sucesso = false;

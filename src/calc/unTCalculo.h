@@ -15,12 +15,21 @@
 #include "calc/unTDiaUtil.h"
 #include "store/unTData.h"
 
+#include <QHash>
 #include <QString>
+#include <QVector>
 #include <array>
 #include <optional>
 #include <vector>
 
 class TVinculo;
+
+// The index rows an engine has read, by statement: the first row's values in
+// column order, or none for an empty result. The index tables do not change
+// during a calculation run, so an engine reads each row once.
+struct TCacheIndices {
+    QHash<QString, std::optional<QVector<double>>> linhas;
+};
 
 // What the calculation reads of a bond, its termination record and its company.
 struct TDadosCalculo {
@@ -117,6 +126,8 @@ public:
     // open movement's date afresh; set, that date is used (simulations of
     // another date, the command line).
     void DefinirDataPagamento(std::optional<TDateTime> data) { FDataPagamentoFixa = data; }
+    // Forgets the index rows read so far (the next lookups read the tables again).
+    void LimparCacheIndices() { FCache.linhas.clear(); }
 
     int CodigoErro() const { return FCodigoErro; }
     const TLinhaCalculo& Linha(int codigo) const; // 406, 407, 408 or 400
@@ -144,16 +155,18 @@ public:
     // category-2 bond always uses the latest class). No row of the simplified
     // table: one inconsistency 0372 of file kind 3 and -1. An option year
     // before 1967 (the empty date included): -1.
-    static double CoeficienteJAM(int categoria, TDateTime competencia, TDateTime opcao, TDateTime edital);
+    static double CoeficienteJAM(int categoria, TDateTime competencia, TDateTime opcao, TDateTime edital,
+                                 TCacheIndices* cache = nullptr);
     // The termination-guide coefficient. The due date may be replaced by the
     // special dates of terminations on 01/01/2020 and 02/01/2020 (the caller
     // continues with the replaced date). For the fine a missing row gives 0;
     // for a monthly line it leaves encontrado false.
     static double IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& vencimento, TDateTime pagamento,
-                                       TDateTime rescisao, bool* encontrado = nullptr);
+                                       TDateTime rescisao, bool* encontrado = nullptr,
+                                       TCacheIndices* cache = nullptr);
     // The pro-rata late coefficient times the simplified factor, cut to 9 decimals.
     static double IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento, TDateTime competencia,
-                                TDateTime opcao, TDateTime edital);
+                                TDateTime opcao, TDateTime edital, TCacheIndices* cache = nullptr);
     // The column suffix of the option class ("_67" ... "_MAIOR_0971"); empty
     // for an option year before 1967.
     static QString SufixoOpcao(TDateTime opcao);
@@ -167,6 +180,7 @@ private:
     TLinhaCalculo& LinhaMut(int codigo);
 
     TUsoDiaUtil FCalendario;
+    TCacheIndices FCache;
     std::optional<TDateTime> FDataPagamentoFixa;
     int FCodigoErro = 0;
     std::array<TLinhaCalculo, 4> FLinhas;
