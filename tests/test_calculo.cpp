@@ -8,6 +8,7 @@
 #include "registry/unTRescisao.h"
 #include "registry/unTVinculo.h"
 
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -573,6 +574,35 @@ private slots:
         QVERIFY(sql.contains("   VR_MULTA_CNTRO_MULTA_RESCISORIA = 0.00 WHERE NU_TIPO_INSO_EMPRA  = 1"));
         QVERIFY(sql.endsWith("  AND  DT_ADMISSAO_VINCULO = '2010-02-01'"));
         QCOMPARE(sql.count(','), 1 + 23);
+    }
+
+    void linhaDeComando() {
+        // tolv-cli calcular prints the four lines of each bond and stores nothing.
+        const QString cli = QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli");
+        if (!QFileInfo::exists(cli)) QSKIP("tolv-cli não construído");
+        TCaso c;
+        Gravar(c);
+        Indices(D(1, 5, 2018), D(15, 5, 2018), 0.012, 1.01, 0.09, 0.085, 0.082, {D(6, 4, 2018)}, 0.09, 0.55, 2017);
+        DBUtils()->ExecutarSQL("UPDATE SVADBT17_INDICE_SIMPLIFICADO SET IN_JAM_OPCAO_MAIOR_0971 = 0.008, "
+                               "IN_SMPLO_1_OPCAO_MAIOR_0971 = 1.005 WHERE DT_COMPETENCIA_SIMPLIFICADO = '2018-03-01'");
+        DefinirPagamento(D(15, 5, 2018));
+        QProcess p;
+        p.start(cli, {"--pasta", amb->Pasta(), "calcular"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 5);
+        QVERIFY(linhas.at(0).startsWith("TIPO;INSCRICAO;PIS;CATEGORIA;ADMISSAO;LINHA;VENCIMENTO;DEPOSITO;JAM;MULTA;"));
+        QCOMPARE(linhas.at(1), QString("1;11222333000181;12345678919;1;01/02/2010;406;07/03/2018;80.00;0.96;9.94;0.00;"
+                                       "0.00;0.00;5363.20;3357.23;0;OK"));
+        QCOMPARE(linhas.at(4), QString("1;11222333000181;12345678919;1;01/02/2010;400;07/04/2018;2145.28;17.16;197.37;"
+                                       "536.32;53.63;0.00;5363.20;3357.23;0;OK"));
+        QCOMPARE(Coluna(c, "VR_DEPOSITO_RESCISAO"), 99.99);
+        // Another date: outside the edition, the first line fails with 372.
+        p.start(cli, {"--pasta", amb->Pasta(), "calcular", "--data", "16/05/2018", "--vinculo",
+                      "1:11222333000181:12345678919:1:01/02/2010"});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(";406;07/03/2018;0.00;0.00;0.00;0.00;0.00;0.00;5000.00;0.00;372;FALHA"));
     }
 
     void edicaoDemonstracao() {
