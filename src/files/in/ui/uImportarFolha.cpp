@@ -1,0 +1,88 @@
+#include "files/in/ui/uImportarFolha.h"
+
+#include "files/in/ui/uProgImporta.h"
+#include "store/unTInterfaceUsuario.h"
+#include "store/unTUtilitarios.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace {
+
+std::function<void(QWidget*, const TArrRegRegistro&)>& Solicitacao() {
+    static std::function<void(QWidget*, const TArrRegRegistro&)> f;
+    return f;
+}
+
+std::function<void(QWidget*)>& Relatorio() {
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+
+void Avisar(const QString& texto) {
+    InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao), texto, BOTOES_OK, bOK, 0);
+}
+
+// Result handling of the payroll import, on the interface thread.
+void TratarResultadoFolha(TfrmProgImporta& janela, QWidget* pai) {
+    TUtilitarios* u = Utilitarios();
+    if (janela.Sucesso()) {
+        u->MostrarMensagem(QStringLiteral("990074"), mtInformacao);
+        if (u->MostrarMensagem(QStringLiteral("990075"), mtConfirmacao, 0, QString(), bSim, BOTOES_SIM_NAO) ==
+            mrYes) {
+            auto* tarefa = static_cast<TTarefaFolha*>(janela.Tarefa());
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (Solicitacao()) {
+                Solicitacao()(pai, tarefa->ChavesLinhas());
+                QApplication::restoreOverrideCursor();
+            } else {
+                QApplication::restoreOverrideCursor();
+                Avisar(QString::fromUtf8(MSG_SOLICITACAO_INDISPONIVEL));
+            }
+        }
+        return;
+    }
+    if (janela.Cancelado()) return;
+    if (janela.CodigoMensagem() == QLatin1String("0396")) {
+        u->MostrarMensagem(QStringLiteral("990396"), mtErro);
+        return;
+    }
+    if (u->MostrarMensagem(QStringLiteral("990209"), mtConfirmacao, 0, QString(), bSim, BOTOES_SIM_NAO) == mrYes) {
+        if (Relatorio()) Relatorio()(pai);
+        else Avisar(QString::fromUtf8(MSG_RELATORIO_INDISPONIVEL));
+    } else {
+        u->MostrarMensagem(QStringLiteral("990476"), mtInformacao);
+    }
+}
+
+} // namespace
+
+void DefinirSolicitacaoSaldoFolha(std::function<void(QWidget*, const TArrRegRegistro&)> f) {
+    Solicitacao() = std::move(f);
+}
+
+void DefinirRelatorioInconsistenciasFolha(std::function<void(QWidget*)> f) { Relatorio() = std::move(f); }
+
+bool ImportarFolhaComProgresso(QWidget* pai, const QString& arquivo) {
+    bool sucesso = false;
+    {
+        TfrmProgImporta janela(pai, std::make_unique<TTarefaFolha>(arquivo),
+                               QString::fromUtf8(TITULO_IMPORTACAO_FOLHA), PassosImportacaoFolha(), arquivo);
+        janela.DefinirTratamentoResultado([pai](TfrmProgImporta& j) { TratarResultadoFolha(j, pai); });
+        janela.exec();
+        sucesso = janela.Sucesso();
+    }
+    // After the window, whatever the outcome.
+    try {
+        Utilitarios()->AjustarAposImportacao();
+    } catch (const std::exception& e) {
+        Utilitarios()->TratarExcecao(e);
+    }
+    return sucesso;
+}
+
+bool ImportarFolha(QWidget* pai) {
+    const QString arquivo = QFileDialog::getOpenFileName(pai, QString::fromUtf8(TITULO_SELECIONE_FOLHA));
+    if (arquivo.trimmed().isEmpty()) return false;
+    return ImportarFolhaComProgresso(pai, arquivo);
+}
