@@ -1,7 +1,10 @@
 #include "app/ui/uEntrada.h"
 
+#include "registry/ui/uResponsavel.h"
 #include "store/unTInterfaceUsuario.h"
+#include "store/unTUtilitarios.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -92,8 +95,12 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai) {
     botoes->addWidget(btnVoltar);
     botoes->addWidget(btnAvancar);
     botoes->addWidget(btnCancelar);
+    frmResponsavel1 = new TfrmResponsavel;
+    frmResponsavel1->setObjectName("frmResponsavel1");
+    frmResponsavel1->setVisible(false);
     auto* direita = new QVBoxLayout;
     direita->addWidget(FPainelOpcoes, 1);
+    direita->addWidget(frmResponsavel1, 1);
     direita->addLayout(botoes);
     auto* geral = new QHBoxLayout(this);
     geral->addWidget(figura);
@@ -115,12 +122,32 @@ void TfrmEntrada::Avancar() {
     if (rbtFolha->isChecked())
         AindaNaoDisponivel(QString::fromUtf8("A importação da folha de pagamento"));
     else if (rbtResponsavel->isChecked())
-        AindaNaoDisponivel(QString::fromUtf8("O cadastro do responsável"));
+        CadastrarResponsavel();
     else
         AindaNaoDisponivel(QString::fromUtf8("A restauração de backup"));
 }
 
+void TfrmEntrada::CadastrarResponsavel() {
+    if (!frmResponsavel1->isVisible()) {
+        // First press: the dialog grows and shows the panel, ready for a new entry.
+        setFixedSize(LARGURA_RESPONSAVEL, ALTURA_RESPONSAVEL);
+        btnVoltar->setVisible(true);
+        Centralizar();
+        FPainelOpcoes->setVisible(false);
+        frmResponsavel1->NovoRegistro();
+        frmResponsavel1->setVisible(true);
+        frmResponsavel1->cmbTipo->setFocus();
+        return;
+    }
+    if (!frmResponsavel1->Validar()) return;
+    if (Utilitarios()->MostrarMensagem("000035", mtConfirmacao, 0, QString(), bSim, BOTOES_SIM_NAO) != mrYes)
+        return;
+    if (frmResponsavel1->IncluirDaEntrada()) accept();
+}
+
 void TfrmEntrada::Voltar() {
+    frmResponsavel1->setVisible(false);
+    FPainelOpcoes->setVisible(true);
     btnVoltar->setVisible(false);
     setFixedSize(LARGURA, ALTURA);
     Centralizar();

@@ -6,6 +6,7 @@ class QRadioButton;
 class QPushButton;
 class QWidget;
 class QLabel;
+class TfrmResponsavel;
 
 class TfrmEntrada : public QDialog {
     Q_OBJECT
@@ -15,6 +16,7 @@ public:
     static constexpr int LARGURA = 600;
     static constexpr int ALTURA = 324;
     static constexpr int ALTURA_RESPONSAVEL = 430;
+    static constexpr int LARGURA_RESPONSAVEL = 640;
 
     QRadioButton* rbtFolha;
     QRadioButton* rbtResponsavel;
@@ -22,6 +24,8 @@ public:
     QPushButton* btnVoltar;
     QPushButton* btnAvancar;
     QPushButton* btnCancelar;
+    // The responsible-party panel, shown by "Cadastrar Responsável".
+    TfrmResponsavel* frmResponsavel1;
 
 public slots:
     void Avancar();
@@ -29,5 +33,6 @@ public slots:
 
 private:
     void Centralizar();
+    void CadastrarResponsavel();
     QWidget* FPainelOpcoes;
 };

@@ -1,14 +1,624 @@
 #include "app/ui/uPrincipal.h"
 
+#include "app/ui/uArvore.h"
+#include "app/ui/uLocalizar.h"
+#include "app/ui/uSobre.h"
+#include "app/unTArvore.h"
+#include "calc/unDatasProcesso.h"
+#include "registry/ui/uResponsavel.h"
+#include "registry/unTEmpresa.h"
+#include "registry/unTResponsavel.h"
+#include "registry/unTTrabalhador.h"
+#include "store/unTAmbiente.h"
+#include "store/unTDBUtils.h"
+#include "store/unTErro.h"
 #include "store/unTInterfaceUsuario.h"
+#include "store/unTUtilitarios.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+// Locks the main window for as long as it lives.
+class TTravaPrincipal {
+public:
+    explicit TTravaPrincipal(TfrmPrincipal* j) : FJanela(j) { FJanela->Travar(true); }
+    ~TTravaPrincipal() { FJanela->Travar(false); }
+
+private:
+    TfrmPrincipal* FJanela;
+};
+
+namespace {
+
+QString T(const char* s) { return QString::fromUtf8(s); }
+
+struct TCursorEspera {
+    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+std::function<bool(const QUrl&)>& TfrmPrincipal::AbrirEndereco() {
+    static std::function<bool(const QUrl&)> f = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+    return f;
+}
 
 TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QDialog(pai) {
     setObjectName("frmPrincipal");
-    setWindowTitle(QString::fromUtf8(TITULO_APLICACAO));
-    resize(830, 620);
+    setWindowTitle(T(TITULO_APLICACAO));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    FResponsavel = std::make_unique<TResponsavel>();
+    FEmpresa = std::make_unique<TEmpresa>();
+    FTrabalhador = std::make_unique<TTrabalhador>();
+    FTrabalhadorComplementar = std::make_unique<TTrabalhador>();
+    try {
+        FVersao = Utilitarios()->VersaoSistema(true);
+    } catch (const std::exception&) {
+    }
+
+    CriarMenus();
+    CriarBarra();
+
+    // Left: the tabs over the tree.
+    auto* esquerda = new QWidget;
+    esquerda->setObjectName("pnlArvore");
+    esquerda->setMinimumWidth(50);
+    tabArvore = new QTabBar;
+    tabArvore->setObjectName("tabArvore");
+    tabArvore->addTab(T("&Cadastro"));
+    tabArvore->addTab(T("&Movimento"));
+    tvwArvore = new TtvwArvore(Arvore());
+    auto* le = new QVBoxLayout(esquerda);
+    le->setContentsMargins(0, 0, 0, 0);
+    le->setSpacing(0);
+    le->addWidget(tabArvore);
+    le->addWidget(tvwArvore, 1);
+
+    // Right: one of five panels.
+    pnlDireita = new QStackedWidget;
+    pnlDireita->setObjectName("pnlDireita");
+    frmResponsavel1 = new TfrmResponsavel(FResponsavel.get());
+    frmResponsavel1->setObjectName("frmResponsavel1");
+    frmEmpresas1 = PainelVazio("frmEmpresas1", T("Cadastro de empresa"));
+    frmFuncionarios1 = PainelVazio("frmFuncionarios1", T("Cadastro de trabalhador e vínculo"));
+    frmDadosComplementares1 = PainelVazio("frmDadosComplementares1", T("Dados complementares do vínculo"));
+    frmAbreMovimento1 = PainelVazio("frmAbreMovimento1", T("Movimento"));
+    auto* vazio = new QWidget;
+    pnlDireita->addWidget(vazio);
+    for (QWidget* p : std::initializer_list<QWidget*>{frmResponsavel1, frmEmpresas1, frmFuncionarios1,
+                                                      frmDadosComplementares1, frmAbreMovimento1})
+        pnlDireita->addWidget(p);
+    pnlDireita->setCurrentWidget(vazio);
+
+    auto* divisor = new QSplitter;
+    divisor->addWidget(esquerda);
+    divisor->addWidget(pnlDireita);
+    divisor->setStretchFactor(1, 1);
+    divisor->setSizes({250, 580});
+    divisor->setChildrenCollapsible(false);
+
+    stbPrincipal = new QStatusBar;
+    stbPrincipal->setObjectName("stbPrincipal");
+    stbPrincipal->setSizeGripEnabled(false);
+
     auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QString::fromUtf8("A janela principal ainda não está disponível nesta versão.")));
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->setMenuBar(mnuPrincipal);
+    l->addWidget(tlbPrincipal);
+    l->addWidget(divisor, 1);
+    l->addWidget(stbPrincipal);
+
+    connect(tabArvore, &QTabBar::currentChanged, this, [this](int) { NoMudou(NoSelecionado()); });
+    connect(tvwArvore, &TtvwArvore::NoSelecionadoMudou, this, [this](TNoArvore* no) { NoMudou(no); });
+    connect(tvwArvore, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (Travada()) return;
+        MenuPopup()->popup(tvwArvore->viewport()->mapToGlobal(p));
+    });
+    connect(frmResponsavel1, &TfrmResponsavel::NovaEmpresa, this,
+            [this] { Executar([this] { NaoDisponivel(T("O cadastro de empresas")); }); });
+    connect(frmResponsavel1, &TfrmResponsavel::Gravado, this, [this] {
+        // The key or the state letter may have changed: the tree is built again.
+        QTimer::singleShot(0, this, [] { RecarregarMovimento(true); });
+    });
+
+    DefinirRecargaArvore([this](bool arvore) {
+        if (arvore) CarregarArvore();
+    });
+
+    setFixedSize(LARGURA, ALTURA);
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->geometry();
+        move((r.width() - width()) / 2, (r.height() - height()) / 2);
+    }
+
+    // Loading the tree behind the splash window.
+    auto* splash = new QLabel(T("Carregando Dados ...\nInicializando sistema ..."), nullptr,
+                              Qt::SplashScreen | Qt::FramelessWindowHint);
+    splash->setObjectName("frmSplash");
+    splash->setAlignment(Qt::AlignCenter);
+    splash->setFixedSize(260, 80);
+    splash->setStyleSheet("QLabel { background: #00468c; color: white; font-weight: bold; }");
+    splash->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    CarregarArvore();
+    splash->close();
+    delete splash;
+    AtualizarMenus();
+}
+
+TfrmPrincipal::~TfrmPrincipal() {
+    DefinirRecargaArvore({});
+    delete FPopup;
+}
+
+void TfrmPrincipal::CarregarArvore() {
+    TArvore* a = Arvore();
+    a->DefinirAcompanhamento([](int, int, bool) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    const bool ok = a->CarregarArvore();
+    a->DefinirAcompanhamento({});
+    if (!ok && !a->UltimoErro().isEmpty())
+        InterfaceUsuario()->Dialogo(mtErro, TUtilitarios::TituloMensagem(mtErro), a->UltimoErro(), BOTOES_OK, bOK,
+                                    0);
+    if (a->Raiz()) tvwArvore->SelecionarNo(a->Raiz());
+    else NoMudou(nullptr);
+}
+
+void TfrmPrincipal::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!FMostrada) {
+        FMostrada = true;
+        setFixedSize(LARGURA, ALTURA);
+        tvwArvore->setFocus();
+    }
+}
+
+QFrame* TfrmPrincipal::PainelVazio(const QString& nome, const QString& titulo) {
+    auto* f = new QFrame;
+    f->setObjectName(nome);
+    f->setFrameShape(QFrame::StyledPanel);
+    auto* l = new QVBoxLayout(f);
+    auto* t = new QLabel(titulo);
+    QFont ft = t->font();
+    ft.setBold(true);
+    t->setFont(ft);
+    auto* aviso = new QLabel(T("Esta tela ainda não está disponível nesta versão."));
+    aviso->setWordWrap(true);
+    l->addWidget(t);
+    l->addWidget(aviso);
+    l->addStretch();
+    return f;
+}
+
+QAction* TfrmPrincipal::Acao(const QString& nome, const QString& texto, std::function<void()> f,
+                             const QKeySequence& atalho) {
+    auto* a = new QAction(texto, this);
+    a->setObjectName(nome);
+    if (!atalho.isEmpty()) {
+        a->setShortcut(atalho);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(a, &QAction::triggered, this, [this, f = std::move(f)] { Executar(f); });
+    return a;
+}
+
+void TfrmPrincipal::CriarMenus() {
+    auto nd = [this](const char* funcao) { return [this, funcao] { NaoDisponivel(T(funcao)); }; };
+    actNovoEmpresa = Acao("actNovoEmpresa", T("&Empresa"), nd("O cadastro de empresas"));
+    actNovoTrabalhador = Acao("actNovoTrabalhador", T("&Trabalhador"), nd("O cadastro de trabalhadores"));
+    actAlterar = Acao("actAlterar", T("Al&terar"), [this] { Alterar(); }, QKeySequence(Qt::Key_F8));
+    actExcluir = Acao("actExcluir", T("Excl&uir"), nd("A exclusão de empresas e trabalhadores"),
+                      QKeySequence(Qt::Key_F9));
+    actImportarFolha = Acao("actImportarFolha", T("&Importar Folha"), nd("A importação da folha de pagamento"));
+    actSair = Acao("actSair", T("&Sair"), [this] { Sair(); });
+    actMarcar = Acao("actMarcar", T("Marcar Participação"), [this] { Marcar(false); });
+    actDesmarcar = Acao("actDesmarcar", T("Desmarcar Participação"), [this] { Desmarcar(false); });
+    actMarcarTodos = Acao("actMarcarTodos", T("Marcar Participação de Todos"), [this] { Marcar(true); });
+    actDesmarcarTodos = Acao("actDesmarcarTodos", T("Desmarcar Participação de Todos"), [this] { Desmarcar(true); });
+    actRetirarFechamento = Acao("actRetirarFechamento", T("&Retirar Fechamento"), nd("A retirada do fechamento"));
+    actSimulacao = Acao("actSimulacao", T("Simulação"), nd("A simulação"));
+    actLocalizar = Acao("actLocalizar", T("&Localizar"), [this] { Localizar(); });
+    actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), nd("A impressão da guia processada"));
+    actArquivosGerados = Acao("actArquivosGerados", T("Arquivos &Gerados para Envio à NOVRA"),
+                              nd("A consulta dos arquivos gerados"));
+    actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), nd("A consulta do saldo rescisório"));
+    actReenvioRejeitado = Acao("actReenvioRejeitado", T("Arquivo &Reenvio Rejeitado"), [] {});
+    actReenvioRejeitado->setVisible(false);
+    actRelEmpresa = Acao("actRelEmpresa", T("&Empresa"), nd("O relatório de empresas"));
+    actRelTrabalhador = Acao("actRelTrabalhador", T("&Trabalhador"), nd("O relatório de trabalhadores"));
+    actRelAlteracao = Acao("actRelAlteracao", T("&Alteração Cadastral"), nd("O relatório de alterações cadastrais"));
+    actIncFolha = Acao("actIncFolha", T("&Folha de Pagamento"), nd("O relatório de inconsistências"));
+    actIncFechamento = Acao("actIncFechamento", T("Fe&chamento"), nd("O relatório de inconsistências"));
+    actIncSaldo = Acao("actIncSaldo", T("&Arquivo de Saldo &Rescisório"), nd("O relatório de inconsistências"));
+    actIncGuias = Acao("actIncGuias", T("Arquivo Guias &Processadas na NOVRA"), nd("O relatório de inconsistências"));
+    actOcorrenciaSaldo = Acao("actOcorrenciaSaldo", T("&Ocorrência Arquivo Saldo Rescisório"),
+                              nd("O relatório de ocorrências do saldo rescisório"));
+    actOcorrenciaChave = Acao("actOcorrenciaChave", T("Oco&rrência Chave Identificação"),
+                              nd("A consulta de ocorrências da chave de identificação"));
+    actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), nd("A consulta de guias"));
+    actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), nd("A consulta de guias por protocolo"));
+    actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), nd("A carga de guias processadas"));
+    actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), nd("A carga do saldo rescisório"));
+    actCargaChave = Acao("actCargaChave", T("Ocorrência Chave Identificação"),
+                         nd("A carga de ocorrências da chave de identificação"));
+    actCargaIndices = Acao("actCargaIndices", T("&Índices do VADR"), nd("A carga dos índices do VADR"));
+    actCargaInstituicoes = Acao("actCargaInstituicoes", T("Instituição Consig&natária "),
+                                nd("A atualização das instituições consignatárias"));
+    actGerarSaldo = Acao("actGerarSaldo", T("Solicitação de Saldo &Rescisório"),
+                         nd("A solicitação de saldo rescisório"));
+    actGerarReenvio = Acao("actGerarReenvio", T("Solicitação de Reenvio de Guias &Processadas na NOVRA"),
+                           nd("A solicitação de reenvio de guias"));
+    actBackup = Acao("actBackup", T("&Fazer Backup"), nd("A cópia de segurança"));
+    actRestaurar = Acao("actRestaurar", T("&Restaurar Backup"), nd("A restauração de backup"));
+    actRestaurar133 = Acao("actRestaurar133", T("Restaurar Backup versão 1.3.3"), [] {});
+    actRestaurar133->setVisible(false);
+    actRestaurar133->setEnabled(false);
+    actAjuda = Acao("actAjuda", T("&Ajuda"), [] {}, QKeySequence(Qt::Key_F1)); // no help content
+    actSite = Acao("actSite", T("Site da &NOVRA"), [] { AbrirEndereco()(EnderecoSite()); });
+    actSobre = Acao("actSobre", T("&Sobre ..."), [this] { Sobre(); });
+
+    mnuPrincipal = new QMenuBar(this);
+    mnuPrincipal->setObjectName("mnuPrincipal");
+    mnuPrincipal->setNativeMenuBar(false);
+    mnuArquivo = mnuPrincipal->addMenu(T("&Arquivo"));
+    mnuArquivo->setObjectName("mnuArquivo");
+    mnuNovo = mnuArquivo->addMenu(T("&Novo"));
+    mnuNovo->setObjectName("mnuNovo");
+    mnuNovo->addAction(actNovoEmpresa);
+    mnuNovo->addAction(actNovoTrabalhador);
+    mnuArquivo->addAction(actAlterar);
+    mnuArquivo->addAction(actExcluir);
+    mnuArquivo->addSeparator();
+    mnuArquivo->addAction(actImportarFolha);
+    mnuArquivo->addSeparator();
+    mnuArquivo->addAction(actSair);
+
+    mnuEditar = mnuPrincipal->addMenu(T("&Editar"));
+    mnuEditar->setObjectName("mnuEditar");
+    mnuEditar->addAction(actMarcar);
+    mnuEditar->addAction(actDesmarcar);
+    mnuEditar->addAction(actRetirarFechamento);
+    mnuEditar->addSeparator();
+    mnuEditar->addAction(actLocalizar);
+
+    mnuExibir = mnuPrincipal->addMenu(T("E&xibir"));
+    mnuExibir->setObjectName("mnuExibir");
+    mnuExibir->addAction(actArquivosGerados);
+    mnuExibir->addAction(actSaldoRescisorio);
+    mnuExibir->addAction(actReenvioRejeitado);
+
+    mnuRelatorios = mnuPrincipal->addMenu(T("&Relatórios"));
+    mnuRelatorios->setObjectName("mnuRelatorios");
+    QMenu* cad = mnuRelatorios->addMenu(T("&Cadastro"));
+    cad->addActions({actRelEmpresa, actRelTrabalhador, actRelAlteracao});
+    QMenu* inc = mnuRelatorios->addMenu(T("&Inconsistência"));
+    inc->addActions({actIncFolha, actIncFechamento, actIncSaldo, actIncGuias});
+    mnuRelatorios->addAction(actOcorrenciaSaldo);
+    mnuRelatorios->addAction(actOcorrenciaChave);
+    QMenu* guias = mnuRelatorios->addMenu(T("&Guias"));
+    guias->addActions({actGuiasPorGuias, actGuiasPorProtocolo});
+
+    mnuFerramentas = mnuPrincipal->addMenu(T("&Ferramentas"));
+    mnuFerramentas->setObjectName("mnuFerramentas");
+    QMenu* carga = mnuFerramentas->addMenu(T("&Carga"));
+    carga->addActions({actCargaGuias, actCargaSaldo, actCargaChave, actCargaIndices, actCargaInstituicoes});
+    QMenu* gerar = mnuFerramentas->addMenu(T("&Gerar"));
+    gerar->addActions({actGerarSaldo, actGerarReenvio});
+    mnuFerramentas->addSeparator();
+    mnuFerramentas->addAction(actBackup);
+    mnuFerramentas->addAction(actRestaurar);
+    mnuFerramentas->addAction(actRestaurar133);
+
+    mnuAjuda = mnuPrincipal->addMenu(T("A&juda"));
+    mnuAjuda->setObjectName("mnuAjuda");
+    mnuAjuda->addActions({actAjuda, actSite});
+    mnuAjuda->addSeparator();
+    mnuAjuda->addAction(actSobre);
+}
+
+void TfrmPrincipal::CriarBarra() {
+    tlbPrincipal = new QToolBar;
+    tlbPrincipal->setObjectName("tlbPrincipal");
+    tlbPrincipal->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tlbPrincipal->setIconSize(QSize(16, 16));
+    auto botao = [this](const QString& texto, const QString& dica, QAction* acao) {
+        auto* b = new QToolButton;
+        b->setDefaultAction(acao);
+        b->setText(texto);
+        b->setToolTip(dica);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tlbPrincipal->addWidget(b);
+        return b;
+    };
+    tbtNovo = new QToolButton;
+    tbtNovo->setObjectName("tbtNovo");
+    tbtNovo->setText(T("Novo"));
+    tbtNovo->setToolTip(T("Novo"));
+    tbtNovo->setMenu(mnuNovo);
+    tbtNovo->setPopupMode(QToolButton::InstantPopup);
+    tlbPrincipal->addWidget(tbtNovo);
+    botao(T("Alterar"), T("Alterar"), actAlterar);
+    botao(T("Excluir"), T("Excluir"), actExcluir);
+    tlbPrincipal->addSeparator();
+    botao(T("Importar Folha"), T("Importar Folha"), actImportarFolha);
+    auto* rel = new QToolButton;
+    rel->setObjectName("tbtRelatorios");
+    rel->setText(T("Relatórios"));
+    rel->setToolTip(T("Relatórios"));
+    rel->setMenu(mnuRelatorios);
+    rel->setPopupMode(QToolButton::InstantPopup);
+    tlbPrincipal->addWidget(rel);
+    tlbPrincipal->addSeparator();
+    botao(T("Localizar"), T("Localizar"), actLocalizar);
+    tlbPrincipal->addSeparator();
+    botao(T("Ajuda"), T("Ajuda"), actAjuda);
+    tlbPrincipal->addSeparator();
+    botao(T("Sair"), T("Sair"), actSair);
+}
+
+int TfrmPrincipal::Aba() const { return tabArvore->currentIndex() == 1 ? abaMovimento : abaCadastro; }
+
+TNoArvore* TfrmPrincipal::NoSelecionado() const { return tvwArvore->NoSelecionado(); }
+
+TEntradaRegrasMenu TfrmPrincipal::EntradaRegras() const {
+    TEntradaRegrasMenu e;
+    TArvore* a = Arvore();
+    e.Aba = Aba();
+    TNoArvore* no = NoSelecionado();
+    e.Nivel = no ? no->Nivel() : -1;
+    e.Imagem = no ? no->Imagem : -1;
+    e.VinculosLivres = a->ContarMarcas(0, 0);
+    e.VinculosMarcados = a->ContarMarcas(1, 1);
+    e.VinculosFechados = a->ContarMarcas(2, 3);
+    if (no && e.Nivel == 1) {
+        // Only bond records count ("C" records carry mark 0).
+        int livres = 0;
+        const int i = a->IndiceDoNo(no);
+        for (int j = i + 1; j < a->QuantidadeRegistros(); ++j) {
+            const TRegistroArvore& r = a->Registro(j);
+            if (r.Tipo != "F" && r.Tipo != "C") break;
+            if (r.Tipo == "F" && r.Marca == 0) ++livres;
+        }
+        e.EmpresaLivres = livres;
+        e.EmpresaFechados = a->ContarMarcasEmpresa(no, 2, 3);
+    }
+    return e;
+}
+
+void TfrmPrincipal::AtualizarMenus() {
+    const TEstadoMenu m = RegrasMenu(EntradaRegras());
+    actNovoEmpresa->setEnabled(m.NovoEmpresa);
+    actNovoTrabalhador->setEnabled(m.NovoTrabalhador);
+    mnuNovo->setEnabled(m.Novo);
+    tbtNovo->setEnabled(m.Novo);
+    actAlterar->setEnabled(m.Alterar);
+    actExcluir->setEnabled(m.Excluir);
+    for (QAction* a : {actMarcar, actDesmarcar, actRetirarFechamento}) a->setVisible(m.ParticipacaoVisivel);
+    actMarcar->setEnabled(m.Marcar);
+    actDesmarcar->setEnabled(m.Desmarcar);
+    actMarcarTodos->setVisible(m.MarcarTodosVisivel);
+    actMarcarTodos->setEnabled(m.MarcarTodos);
+    actDesmarcarTodos->setVisible(m.DesmarcarTodosVisivel);
+    actDesmarcarTodos->setEnabled(m.DesmarcarTodos);
+    actRetirarFechamento->setEnabled(m.RetirarFechamento);
+    actSimulacao->setVisible(m.SimulacaoVisivel);
+    actSimulacao->setEnabled(m.Simulacao);
+    actLocalizar->setEnabled(m.Localizar);
+    actImprimirGuia->setEnabled(m.ImprimirGuia);
+}
+
+QMenu* TfrmPrincipal::MenuPopup() {
+    delete FPopup;
+    FPopup = new QMenu(this);
+    FPopup->setObjectName("mnuPopup");
+    AtualizarMenus();
+    TNoArvore* no = NoSelecionado();
+    const int nivel = no ? no->Nivel() : -1;
+    if (Aba() == abaCadastro) {
+        QMenu* novo = FPopup->addMenu(T("Novo"));
+        if (nivel == 0) novo->addAction(actNovoEmpresa);
+        else if (nivel == 1) novo->addAction(actNovoTrabalhador);
+        novo->setEnabled(nivel == 0 || nivel == 1);
+        FPopup->addAction(actAlterar);
+        FPopup->addAction(actExcluir);
+        if (nivel == 2) FPopup->addAction(actImprimirGuia);
+        FPopup->addAction(actLocalizar);
+    } else if (no && NoMarcado(no->Imagem)) {
+        QMenu* d = FPopup->addMenu(T("Desmarcar Participação"));
+        d->addAction(actDesmarcar);
+        d->addAction(actDesmarcarTodos);
+        FPopup->addAction(actRetirarFechamento);
+        FPopup->addAction(actSimulacao);
+        FPopup->addAction(actLocalizar);
+    } else {
+        QMenu* mm = FPopup->addMenu(T("Marcar Participação"));
+        mm->addAction(actMarcar);
+        mm->addAction(actMarcarTodos);
+        FPopup->addAction(actDesmarcarTodos);
+        FPopup->addAction(actRetirarFechamento);
+        FPopup->addAction(actSimulacao);
+        FPopup->addAction(actLocalizar);
+    }
+    return FPopup;
+}
+
+void TfrmPrincipal::MostrarPainel(QWidget* painel) { pnlDireita->setCurrentWidget(painel); }
+
+void TfrmPrincipal::SelecionarNo(TNoArvore* no) { tvwArvore->SelecionarNo(no); }
+
+void TfrmPrincipal::NoMudou(TNoArvore* no) {
+    Arvore()->SelecionarNo(no);
+    const int nivel = no ? no->Nivel() : -1;
+    try {
+        if (Aba() == abaCadastro) {
+            switch (nivel) {
+            case 0:
+                frmResponsavel1->Carregar();
+                MostrarPainel(frmResponsavel1);
+                break;
+            case 1:
+                FEmpresa->CarregarPorChave(Arvore()->Atual().TipoInscricao, Arvore()->Atual().Inscricao);
+                MostrarPainel(frmEmpresas1);
+                break;
+            case 2: MostrarPainel(frmFuncionarios1); break;
+            case 3:
+                // A pending registration change: its confirmation is not built yet.
+                QTimer::singleShot(0, this, [this, no] {
+                    if (NoSelecionado() != no) return;
+                    Executar([this] { NaoDisponivel(T("A confirmação de alteração cadastral")); });
+                    if (NoSelecionado() == no && no->Pai()) SelecionarNo(no->Pai());
+                });
+                break;
+            default: break;
+            }
+        } else {
+            switch (nivel) {
+            case 0: MostrarPainel(frmAbreMovimento1); break;
+            case 1: MostrarPainel(frmEmpresas1); break;
+            case 2: MostrarPainel(frmDadosComplementares1); break;
+            default: break;
+            }
+        }
+    } catch (const std::exception& e) {
+        TratarExcecao(e);
+    }
+    AtualizarMenus();
+    if (nivel >= 0 && nivel <= 2 && !Travada()) tvwArvore->setFocus();
+}
+
+void TfrmPrincipal::Travar(bool travar) {
+    FTravas += travar ? 1 : -1;
+    const bool livre = FTravas <= 0;
+    if (FTravas < 0) FTravas = 0;
+    tvwArvore->setEnabled(livre);
+    tabArvore->setEnabled(livre);
+    for (QMenu* m : {mnuArquivo, mnuEditar, mnuExibir, mnuRelatorios, mnuFerramentas, mnuAjuda})
+        m->menuAction()->setEnabled(livre);
+    tlbPrincipal->setEnabled(livre);
+    pnlDireita->setEnabled(livre);
+    if (livre && !travar) {
+        AtualizarMenus();
+        tvwArvore->setFocus();
+    }
+}
+
+void TfrmPrincipal::Executar(const std::function<void()>& f) {
+    TTravaPrincipal trava(this);
+    TCursorEspera cursor;
+    try {
+        f();
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        TratarExcecao(e);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        TratarExcecaoDesconhecida();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void TfrmPrincipal::NaoDisponivel(const QString& funcao) {
+    QApplication::restoreOverrideCursor();
+    InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao),
+                                funcao + T(" ainda não está disponível nesta versão."), BOTOES_OK, bOK, 0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TfrmPrincipal::Alterar() {
+    TNoArvore* no = NoSelecionado();
+    if (!no) return;
+    if (Aba() == abaCadastro && no->Nivel() == 0) {
+        frmResponsavel1->Alterar();
+        return;
+    }
+    NaoDisponivel(no->Nivel() == 1 ? T("A alteração de empresas") : T("A alteração de trabalhadores"));
+}
+
+void TfrmPrincipal::Marcar(bool todos) {
+    TNoArvore* no = NoSelecionado();
+    if (!todos && no && NoImodificavel(no->Imagem)) {
+        InterfaceUsuario()->CaixaMensagem(T("O item selecionado não pode ser modificado."), T(TITULO_APLICACAO),
+                                          mtInformacao);
+        return;
+    }
+    if (!(DataPagamento > 0)) {
+        QApplication::restoreOverrideCursor();
+        Utilitarios()->MostrarMensagem("FE0062", mtAviso);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    NaoDisponivel(T("A marcação de participação no movimento"));
+}
+
+void TfrmPrincipal::Desmarcar(bool todos) {
+    TNoArvore* no = NoSelecionado();
+    if (!todos && no && NoImodificavel(no->Imagem)) {
+        InterfaceUsuario()->CaixaMensagem(T("O item selecionado não pode ser modificado."), T(TITULO_APLICACAO),
+                                          mtInformacao);
+        return;
+    }
+    NaoDisponivel(T("A desmarcação de participação no movimento"));
+}
+
+void TfrmPrincipal::Localizar() {
+    QApplication::restoreOverrideCursor();
+    TfrmLocalizar f(this);
+    f.exec();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TItemLocalizado item;
+    if (!f.Resultado(item)) return;
+    TArvore* a = Arvore();
+    const bool achou = item.Tipo == 0 ? a->LocalizarEmpresa(item.Inscricao)
+                                      : a->LocalizarVinculoChave(item.TipoInscricao, item.Inscricao, item.PIS,
+                                                                 item.Categoria, item.DataAdmissao, "F");
+    if (!achou) return;
+    TNoArvore* no = a->Atual().No;
+    SelecionarNo(no);
+    a->ExpandirNo(no);
+}
+
+void TfrmPrincipal::Sobre() {
+    QApplication::restoreOverrideCursor();
+    TfrmSobre s(this);
+    s.exec();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TfrmPrincipal::Sair() {
+    frmResponsavel1->hide();
+    FResponsavel.reset();
+    FEmpresa.reset();
+    FTrabalhador.reset();
+    FTrabalhadorComplementar.reset();
+    TUtilitarios::ApagarArquivos(CaminhoAplicacao("TEMP"));
+    try {
+        if (TDBUtils* bd = DBUtils()) {
+            if (bd->EmTransacao()) bd->Rollback();
+            bd->Desconectar();
+        }
+    } catch (...) {
+        // Shutting the session down never stops the exit.
+    }
+    accept();
 }
