@@ -1,0 +1,401 @@
+// The main window on a database with a responsible party and a company:
+// title, size, menus, enabling rules, the guards of the participation
+// commands, the locked state and every command whose feature is not built.
+#include "common/TolvTeste.h"
+
+#include "app/ui/uArvore.h"
+#include "app/ui/uLocalizar.h"
+#include "app/ui/uPrincipal.h"
+#include "app/unTArvore.h"
+#include "calc/unDatasProcesso.h"
+#include "registry/ui/uResponsavel.h"
+#include "store/unTDBUtils.h"
+#include "store/unTInterfaceUsuario.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+
+namespace {
+
+class TRoteiro : public IInterfaceUsuario {
+public:
+    QStringList textos;
+    QList<bool> travada; // whether the main window was locked while each one showed
+    TfrmPrincipal* janela = nullptr;
+    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
+        textos.append(texto);
+        travada.append(janela && janela->Travada() && !janela->tvwArvore->isEnabled() &&
+                       !janela->mnuArquivo->menuAction()->isEnabled() && !janela->tlbPrincipal->isEnabled());
+        return ResultadoBotao(botaoPadrao);
+    }
+    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override {
+        textos.append(texto);
+        travada.append(janela && janela->Travada());
+    }
+};
+
+void QuandoAbrir(const QString& nome, std::function<void(QWidget*)> acao) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == nome && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            acao(w);
+        }
+    });
+    timer->start(20);
+}
+
+void Sql(const QString& s) { DBUtils()->ExecutarSQL(s); }
+
+void Dados() {
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, SG_UF, "
+        "IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, 'RESPONSAVEL LTDA', 'DF', 'R')");
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 11444777000161, 'ALFA COMERCIO', 'E')");
+    Sql("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (12345678919, 'JOAO DA SILVA')");
+    Sql("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (10000000001, 'MARIA SOUZA')");
+    Sql("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (10000000002, 'PEDRO LIMA')");
+    Sql("INSERT INTO SVADBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, 11444777000161, 12345678919, 1, '2010-01-04', 0)");
+    Sql("INSERT INTO SVADBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, 11444777000161, 10000000001, 1, '2011-01-04', 2)");
+    Sql("INSERT INTO SVADBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, 11444777000161, 10000000002, 1, '2012-01-04', 3)");
+}
+
+TNoArvore* Vinculo(const QString& nome) {
+    TNoArvore* emp = Arvore()->Raiz()->Filho(0);
+    for (int i = 0; i < emp->QuantidadeFilhos(); ++i)
+        if (emp->Filho(i)->Texto == nome) return emp->Filho(i);
+    return nullptr;
+}
+
+} // namespace
+
+class TestePrincipal : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        FRoteiro = TRoteiro();
+        DefinirInterfaceUsuario(&FRoteiro);
+        DataPagamento = DataVazia;
+    }
+    void cleanup() { DefinirInterfaceUsuario(nullptr); }
+    void tituloTamanhoMenusEArvore();
+    void regrasPorAbaENo();
+    void guardasDaParticipacao();
+    void comandosNaoConstruidosAvisamETravam();
+    void localizarPosicionaNaArvore();
+    void sobreAjudaESite();
+    void alterarResponsavelGrava();
+    void sairDesconectaELimpaTemp();
+
+private:
+    TRoteiro FRoteiro;
+};
+
+void TestePrincipal::tituloTamanhoMenusEArvore() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    QAbstractItemModelTester tester(w.tvwArvore->Modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    w.show();
+    QCOMPARE(w.objectName(), QString("frmPrincipal"));
+    QCOMPARE(w.windowTitle(), QString::fromUtf8("TOLV Eletrônica"));
+    QCOMPARE(w.size(), QSize(830, 620));
+    QStringList menus;
+    for (QAction* a : w.mnuPrincipal->actions()) menus << a->text();
+    QCOMPARE(menus, (QStringList{"&Arquivo", "&Editar", "E&xibir", QString::fromUtf8("&Relatórios"), "&Ferramentas",
+                                 "A&juda"}));
+    QCOMPARE(w.tabArvore->tabText(0), QString("&Cadastro"));
+    QCOMPARE(w.tabArvore->tabText(1), QString("&Movimento"));
+    QCOMPARE(w.actAlterar->shortcut(), QKeySequence(Qt::Key_F8));
+    QCOMPARE(w.actExcluir->shortcut(), QKeySequence(Qt::Key_F9));
+    QVERIFY(!w.actReenvioRejeitado->isVisible());
+    QVERIFY(!w.actRestaurar133->isVisible() && !w.actRestaurar133->isEnabled());
+    // The tree: the root selected, its company with three bonds.
+    auto* m = w.tvwArvore->Modelo();
+    QCOMPARE(m->rowCount(), 1);
+    const QModelIndex raiz = m->index(0, 0);
+    QCOMPARE(raiz.data().toString(), QString("RESPONSAVEL LTDA"));
+    QCOMPARE(m->rowCount(raiz), 1);
+    QCOMPARE(m->rowCount(m->index(0, 0, raiz)), 3);
+    QCOMPARE(w.NoSelecionado(), Arvore()->Raiz());
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(w.frmResponsavel1));
+    QCOMPARE(w.frmResponsavel1->edtRazaoSocial->text(), QString("RESPONSAVEL LTDA"));
+    QVERIFY(!w.frmResponsavel1->edtRazaoSocial->isEnabled());
+    QVERIFY(FRoteiro.textos.isEmpty());
+    // A change in the tree shows at once.
+    Arvore()->AlterarMarca(Vinculo("JOAO DA SILVA"), 1);
+    QCOMPARE(m->data(m->index(0, 0, raiz), TModeloArvore::PapelImagem).toInt(), int(imgEmpresaParticipante));
+}
+
+void TestePrincipal::regrasPorAbaENo() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(w.actNovoEmpresa->isEnabled());
+    QVERIFY(!w.actNovoTrabalhador->isEnabled());
+    QVERIFY(w.actAlterar->isEnabled());
+    QVERIFY(!w.actExcluir->isEnabled());
+    QVERIFY(!w.actMarcar->isVisible());
+    TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
+    w.SelecionarNo(empresa);
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(w.frmEmpresas1));
+    QVERIFY(!w.actNovoEmpresa->isEnabled());
+    QVERIFY(w.actNovoTrabalhador->isEnabled());
+    QVERIFY(w.actExcluir->isEnabled());
+    // "Imprimir Guia Processada" only for a bond whose guide was loaded (image 25).
+    w.SelecionarNo(Vinculo("PEDRO LIMA"));
+    QVERIFY(w.actImprimirGuia->isEnabled());
+    QVERIFY(!w.actAlterar->isEnabled());
+    QVERIFY(w.MenuPopup()->actions().contains(w.actImprimirGuia));
+    w.SelecionarNo(Vinculo("JOAO DA SILVA"));
+    QVERIFY(!w.actImprimirGuia->isEnabled());
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(w.frmFuncionarios1));
+    // Tab "&Movimento": nothing is created, edited or deleted, whatever the node.
+    w.tabArvore->setCurrentIndex(1);
+    for (TNoArvore* no : {Arvore()->Raiz(), empresa, Vinculo("JOAO DA SILVA"), Vinculo("MARIA SOUZA")}) {
+        w.SelecionarNo(no);
+        QVERIFY(!w.actAlterar->isEnabled());
+        QVERIFY(!w.actExcluir->isEnabled());
+        QVERIFY(!w.mnuNovo->isEnabled());
+        QVERIFY(!w.tbtNovo->isEnabled());
+        QVERIFY(w.actMarcar->isVisible());
+        QVERIFY(w.actImportarFolha->isEnabled() && w.actLocalizar->isEnabled());
+    }
+    w.SelecionarNo(Arvore()->Raiz());
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(w.frmAbreMovimento1));
+    QVERIFY(w.actMarcarTodos->isEnabled());
+    QVERIFY(w.actRetirarFechamento->isEnabled());
+    w.SelecionarNo(Vinculo("MARIA SOUZA"));
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(w.frmDadosComplementares1));
+    QVERIFY(w.actRetirarFechamento->isEnabled()); // image 23
+    QVERIFY(!w.actMarcar->isEnabled());
+    w.SelecionarNo(empresa);
+    QVERIFY(w.actRetirarFechamento->isEnabled());
+    QVERIFY(!w.actMarcar->isEnabled()); // a closed bond in the company
+}
+
+void TestePrincipal::guardasDaParticipacao() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    w.show();
+    FRoteiro.janela = &w;
+    w.tabArvore->setCurrentIndex(1);
+    // No open movement: marking shows FE0062 and changes nothing.
+    w.SelecionarNo(Vinculo("JOAO DA SILVA"));
+    QVERIFY(w.actMarcar->isEnabled());
+    w.actMarcar->trigger();
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos[0].startsWith("FE0062"), qPrintable(FRoteiro.textos[0]));
+    QVERIFY(FRoteiro.travada[0]);
+    QCOMPARE(Arvore()->ContarMarcas(1, 1), 0);
+    QCOMPARE(DBUtils()->AbrirConsulta("SELECT * FROM SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1")
+                 ->RecordCount(),
+             0);
+    QVERIFY(!w.Travada());
+    QVERIFY(w.tvwArvore->isEnabled());
+    // A closed bond (image 23) cannot be modified, whatever reaches the command.
+    FRoteiro.textos.clear();
+    w.SelecionarNo(Vinculo("MARIA SOUZA"));
+    for (QAction* a : {w.actMarcar, w.actDesmarcar}) {
+        a->setEnabled(true);
+        a->trigger();
+    }
+    QCOMPARE(FRoteiro.textos, (QStringList{QString::fromUtf8("O item selecionado não pode ser modificado."),
+                                           QString::fromUtf8("O item selecionado não pode ser modificado.")}));
+    // With an open movement the marking itself is not built yet, and says so.
+    FRoteiro.textos.clear();
+    DataPagamento = QDateParaData(QDate(2026, 12, 15));
+    w.SelecionarNo(Vinculo("JOAO DA SILVA"));
+    w.actMarcar->trigger();
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos[0].endsWith(QString::fromUtf8("ainda não está disponível nesta versão.")),
+             qPrintable(FRoteiro.textos[0]));
+}
+
+void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    w.show();
+    FRoteiro.janela = &w;
+    const QSet<QString> construidos{"actSair", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
+                                    "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos"};
+    TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
+    const QList<std::pair<int, TNoArvore*>> contextos = {
+        {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},
+        {1, Arvore()->Raiz()}, {1, empresa}, {1, Vinculo("JOAO DA SILVA")}, {1, Vinculo("MARIA SOUZA")}};
+    Arvore()->AlterarMarca(Vinculo("JOAO DA SILVA"), 1); // something to unmark and simulate
+    int disparadas = 0;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->objectName().isEmpty() || construidos.contains(a->objectName())) continue;
+        bool disparou = false;
+        for (const auto& [aba, no] : contextos) {
+            w.tabArvore->setCurrentIndex(aba);
+            w.SelecionarNo(no);
+            if (!a->isEnabled()) continue;
+            FRoteiro.textos.clear();
+            FRoteiro.travada.clear();
+            a->trigger();
+            QVERIFY2(FRoteiro.textos.size() == 1, qPrintable(a->objectName()));
+            QVERIFY2(FRoteiro.textos[0].endsWith(QString::fromUtf8(" ainda não está disponível nesta versão.")),
+                     qPrintable(a->objectName() + ": " + FRoteiro.textos[0]));
+            QVERIFY2(FRoteiro.travada[0], qPrintable(a->objectName()));
+            QVERIFY(!w.Travada());
+            QVERIFY(w.tvwArvore->isEnabled() && w.tlbPrincipal->isEnabled() && w.pnlDireita->isEnabled());
+            QVERIFY(QApplication::overrideCursor() == nullptr);
+            disparou = true;
+            ++disparadas;
+            break;
+        }
+        QVERIFY2(disparou, qPrintable("never enabled: " + a->objectName()));
+    }
+    QVERIFY(disparadas >= 30);
+    // Alterar of a company or a worker is not built either; of the responsible party it is.
+    w.tabArvore->setCurrentIndex(0);
+    w.SelecionarNo(empresa);
+    FRoteiro.textos.clear();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.tvwArvore, Qt::Key_F8); // the window sees the key before the tree
+
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    w.SelecionarNo(Arvore()->Raiz());
+    FRoteiro.textos.clear();
+    w.actAlterar->trigger();
+    QVERIFY(FRoteiro.textos.isEmpty());
+    QVERIFY(w.frmResponsavel1->edtRazaoSocial->isEnabled());
+    QVERIFY(w.frmResponsavel1->btnSalvar->isVisible());
+}
+
+void TestePrincipal::localizarPosicionaNaArvore() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    w.show();
+    bool travada = false;
+    QuandoAbrir("frmLocalizar", [&](QWidget* j) {
+        travada = w.Travada() && !w.tvwArvore->isEnabled();
+        auto* f = static_cast<TfrmLocalizar*>(j);
+        f->cmbProcurar->setCurrentIndex(1);
+        QTest::keyClicks(f->edtConteudo, "maria");
+        QTest::keyClick(f->edtConteudo, Qt::Key_Return);
+        QTest::keyClick(f->grdResultado, Qt::Key_Return);
+    });
+    w.actLocalizar->trigger();
+    QVERIFY(travada);
+    QVERIFY(!w.Travada());
+    QCOMPARE(w.NoSelecionado(), Vinculo("MARIA SOUZA"));
+    QCOMPARE(Arvore()->Atual().PIS, qint64(10000000001));
+    QVERIFY(w.tvwArvore->isExpanded(w.tvwArvore->Modelo()->Indice(Vinculo("MARIA SOUZA")->Pai())));
+    // A company by CNPJ.
+    QuandoAbrir("frmLocalizar", [&](QWidget* j) {
+        auto* f = static_cast<TfrmLocalizar*>(j);
+        f->rbtCNPJ->click();
+        QTest::keyClicks(f->edtConteudo, "11444777000161");
+        QTest::keyClick(f->edtConteudo, Qt::Key_Return);
+        f->btnFechar->click();
+    });
+    w.actLocalizar->trigger();
+    QCOMPARE(w.NoSelecionado(), Arvore()->Raiz()->Filho(0));
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(w.frmEmpresas1));
+}
+
+void TestePrincipal::sobreAjudaESite() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    w.show();
+    QString legenda, versao;
+    QuandoAbrir("frmSobre", [&](QWidget* j) {
+        legenda = j->windowTitle();
+        versao = j->findChild<QLabel*>("lblVersao")->text();
+        j->findChild<QPushButton*>("btnOK")->click();
+    });
+    w.actSobre->trigger();
+    QCOMPARE(legenda, QString("Sobre o TOLV"));
+    QVERIFY2(versao.startsWith(QString::fromUtf8("Versão ")), qPrintable(versao));
+    w.actAjuda->trigger(); // opens nothing
+    QVERIFY(FRoteiro.textos.isEmpty());
+    QUrl aberto;
+    auto antigo = TfrmPrincipal::AbrirEndereco();
+    TfrmPrincipal::AbrirEndereco() = [&](const QUrl& u) {
+        aberto = u;
+        return true;
+    };
+    w.actSite->trigger();
+    TfrmPrincipal::AbrirEndereco() = antigo;
+    QCOMPARE(aberto, TfrmPrincipal::EnderecoSite());
+    QVERIFY(FRoteiro.textos.isEmpty());
+}
+
+void TestePrincipal::alterarResponsavelGrava() {
+    TAmbienteTeste amb;
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, NO_CONTATO, DE_LOGRADOURO, "
+        "NO_BAIRRO, NU_CEP, NO_LOCALIDADE, SG_UF, NU_DDD, NU_TELEFONE, IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, "
+        "'RESPONSAVEL LTDA', 'JOSE SILVA', 'RUA DAS FLORES 10', 'CENTRO', 70040010, 'BRASILIA', 'DF', 61, 33334444, "
+        "'R')");
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 11444777000161, 'ALFA COMERCIO', 'E')");
+    TfrmPrincipal w;
+    w.show();
+    w.actAlterar->trigger();
+    TfrmResponsavel* r = w.frmResponsavel1;
+    r->edtRazaoSocial->clear();
+    QTest::keyClicks(r->edtRazaoSocial, "NOVO NOME LTDA");
+    r->btnSalvar->click();
+    QVERIFY2(FRoteiro.textos.size() >= 2, qPrintable(FRoteiro.textos.join('\n')));
+    QVERIFY2(FRoteiro.textos[0].startsWith("000035"), qPrintable(FRoteiro.textos[0]));
+    QVERIFY2(FRoteiro.textos[1].startsWith("000001"), qPrintable(FRoteiro.textos[1]));
+    QTRY_COMPARE(Arvore()->Raiz()->Texto, QString("NOVO NOME LTDA"));
+    auto ds = DBUtils()->AbrirConsulta("SELECT NO_RAZAO_SOCIAL FROM SVADBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R'");
+    ds->First();
+    QCOMPARE(ds->FieldByName("NO_RAZAO_SOCIAL").AsString().trimmed(), QString("NOVO NOME LTDA"));
+    QVERIFY(!r->edtRazaoSocial->isEnabled());
+}
+
+void TestePrincipal::sairDesconectaELimpaTemp() {
+    TAmbienteTeste amb;
+    Dados();
+    QDir(amb.Pasta()).mkdir("TEMP");
+    amb.GravarArquivo("TEMP/resto.txt", {"x"});
+    TfrmPrincipal w;
+    w.show();
+    DBUtils()->IniciarTransacao();
+    Sql("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (10000000099, 'NAO GRAVADO')");
+    w.actSair->trigger();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QVERIFY(!w.isVisible());
+    QVERIFY(!amb.Sessao().Conectado());
+    QVERIFY(!QFile::exists(amb.Caminho("TEMP/resto.txt")));
+    QVERIFY(QDir(amb.Caminho("TEMP")).exists());
+    amb.Sessao().Conectar();
+    QCOMPARE(DBUtils()->AbrirConsulta("SELECT * FROM SVADBG03_EMPREGADO WHERE NU_PIS = 10000000099")->RecordCount(),
+             0); // the open transaction was rolled back
+}
+
+QTEST_MAIN(TestePrincipal)
+#include "test_ui_principal.moc"
