@@ -108,6 +108,7 @@ private slots:
     void sobreAjudaESite();
     void alterarResponsavelGrava();
     void sairDesconectaELimpaTemp();
+    void solicitacaoDeSaldoSemRegistros();
 
 private:
     TRoteiro FRoteiro;
@@ -395,6 +396,18 @@ void TestePrincipal::sairDesconectaELimpaTemp() {
     amb.Sessao().Conectar();
     QCOMPARE(DBUtils()->AbrirConsulta("SELECT * FROM SVADBG03_EMPREGADO WHERE NU_PIS = 10000000099")->RecordCount(),
              0); // the open transaction was rolled back
+}
+
+void TestePrincipal::solicitacaoDeSaldoSemRegistros() {
+    TAmbienteTeste amb;
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 11222333000181, 'RESPONSAVEL LTDA', 'R')");
+    TfrmPrincipal w;
+    w.show();
+    QCOMPARE(Arvore()->QuantidadeRegistros(), 1);
+    w.actGerarSaldo->trigger();
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos[0].startsWith("SS0088"), qPrintable(FRoteiro.textos[0]));
 }
 
 QTEST_MAIN(TestePrincipal)

@@ -264,8 +264,16 @@ void TfrmPrincipal::CriarMenus() {
     actCargaIndices = Acao("actCargaIndices", T("&Índices do VADR"), nd("A carga dos índices do VADR"));
     actCargaInstituicoes = Acao("actCargaInstituicoes", T("Instituição Consig&natária "),
                                 nd("A atualização das instituições consignatárias"));
-    actGerarSaldo = Acao("actGerarSaldo", T("Solicitação de Saldo &Rescisório"),
-                         nd("A solicitação de saldo rescisório"));
+    actGerarSaldo = Acao("actGerarSaldo", T("Solicitação de Saldo &Rescisório"), [this] {
+        // Nothing to request while the tree holds the responsible party alone.
+        if (Arvore()->QuantidadeRegistros() <= 1) {
+            QApplication::restoreOverrideCursor();
+            Utilitarios()->MostrarMensagem("SS0088", mtInformacao);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        NaoDisponivel(T("A solicitação de saldo rescisório"));
+    });
     actGerarReenvio = Acao("actGerarReenvio", T("Solicitação de Reenvio de Guias &Processadas na NOVRA"),
                            nd("A solicitação de reenvio de guias"));
     actBackup = Acao("actBackup", T("&Fazer Backup"), nd("A cópia de segurança"));
