@@ -109,6 +109,7 @@ private slots:
     void alterarResponsavelGrava();
     void sairDesconectaELimpaTemp();
     void solicitacaoDeSaldoSemRegistros();
+    void alteracaoDeNomePendente();
 
 private:
     TRoteiro FRoteiro;
@@ -408,6 +409,36 @@ void TestePrincipal::solicitacaoDeSaldoSemRegistros() {
     w.actGerarSaldo->trigger();
     QCOMPARE(FRoteiro.textos.size(), 1);
     QVERIFY2(FRoteiro.textos[0].startsWith("SS0088"), qPrintable(FRoteiro.textos[0]));
+}
+
+void TestePrincipal::alteracaoDeNomePendente() {
+    TAmbienteTeste amb;
+    Dados();
+    Sql("INSERT INTO SVADBG10_CONTA_EMPREGADO_VADR (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_NOVRA) VALUES (1, 11444777000161, 12345678919, 1, "
+        "'2010-01-04', 'JOAO SILVA', 'N1')");
+    Sql("INSERT INTO SVADBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, IC_CONFIRMACAO, NU_EMPREGADO_NOVRA_ALT_CDSTL) VALUES (1, "
+        "11444777000161, 12345678919, 1, '2010-01-04', 406, 'N', 'N1')");
+    TfrmPrincipal w;
+    w.show();
+    TNoArvore* vinculo = Vinculo("JOAO DA SILVA");
+    QCOMPARE(vinculo->QuantidadeFilhos(), 1);
+    TNoArvore* alteracao = vinculo->Filho(0);
+    QCOMPARE(alteracao->Imagem, int(imgAlteracaoNome));
+    // On tab "&Movimento" the node can be neither marked nor searched from.
+    w.tabArvore->setCurrentIndex(1);
+    w.SelecionarNo(alteracao);
+    QVERIFY(!w.actMarcar->isEnabled());
+    QVERIFY(!w.actLocalizar->isEnabled());
+    QVERIFY(FRoteiro.textos.isEmpty());
+    // On tab "&Cadastro" its confirmation is not built yet: the user is told and the bond selected.
+    w.tabArvore->setCurrentIndex(0);
+    w.SelecionarNo(vinculo);
+    w.SelecionarNo(alteracao);
+    QTRY_COMPARE(w.NoSelecionado(), vinculo);
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY(FRoteiro.textos[0].endsWith(QString::fromUtf8("ainda não está disponível nesta versão.")));
 }
 
 QTEST_MAIN(TestePrincipal)
