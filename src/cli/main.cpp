@@ -1,9 +1,12 @@
 // tolv-cli: the program's jobs without a window, for automation.
 #include "app/unTConfiguracao.h"
 #include "calc/unDatasProcesso.h"
+#include "files/in/unTArqFolha.h"
+#include "registry/unTInconsistencia.h"
 #include "calc/unTCalculo.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
+#include "store/unTUtilitarios.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -50,6 +53,10 @@ const char* const AJUDA =
     "                           multa, total do vínculo, código de erro e resultado (OK ou\n"
     "                           FALHA); campos separados por ';', valores com '.' e duas\n"
     "                           casas, datas dd/mm/aaaa\n"
+    "  importar-folha ARQUIVO   importa uma folha de pagamento (TOLV.RE): mostra o\n"
+    "                           andamento e, quando o arquivo é recusado, as\n"
+    "                           inconsistências (linha, registro, código e texto);\n"
+    "                           sai com 1 quando nada foi importado\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto.\n";
@@ -223,6 +230,70 @@ int Calcular(TIbxUtils& bd, const QStringList& args) {
     return 0;
 }
 
+int ImportarFolhaCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() != 1) {
+        Erro() << "uso: tolv-cli importar-folha ARQUIVO\n";
+        return 2;
+    }
+    const QStringList passos = PassosImportacaoFolha();
+    TProgressoSimples progresso;
+    int ultimoPercentual = -1;
+    progresso.FAoPasso = [&](int passo, bool concluido) {
+        Saida() << (concluido ? "concluído: " : "etapa: ") << passos.value(passo - 1) << "\n";
+        Saida().flush();
+    };
+    progresso.FAoAvancar = [&](int posicao, int maximo) {
+        const int p = maximo > 0 ? posicao * 100 / maximo : 0;
+        if (p / 10 != ultimoPercentual / 10) {
+            ultimoPercentual = p;
+            Saida() << "  " << p << "%\n";
+            Saida().flush();
+        }
+    };
+    Saida() << QString::fromUtf8(TITULO_IMPORTACAO_FOLHA) << ": " << args.first() << "\n";
+    TTarefaFolha tarefa(args.first());
+    const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    try {
+        Utilitarios()->AjustarAposImportacao();
+    } catch (const std::exception& e) {
+        Erro() << "Falha ao ajustar os vínculos importados: " << e.what() << "\n";
+    }
+    TUtilitarios* u = Utilitarios();
+    auto texto = [&](const QString& codigo) {
+        TTipoMensagem tipo = mtInformacao;
+        try {
+            return u->ResolverMensagem(codigo, tipo);
+        } catch (const std::exception&) {
+            return codigo;
+        }
+    };
+    if (r.Sucesso) {
+        int vinculos = 0;
+        for (const TRegRegistro& k : tarefa.ChavesLinhas())
+            if (k.TipoRegistro == QLatin1String("40")) ++vinculos;
+        Saida() << texto("990074") << "\n" << vinculos << " trabalhador(es) importado(s).\n";
+        return 0;
+    }
+    if (r.CodigoMensagem == QLatin1String("0396")) {
+        Erro() << texto("990396") << "\n";
+        return 1;
+    }
+    TInconsistencia inc;
+    int n = 0;
+    if (inc.ListarInconsistencias(INCONSISTENCIA_FOLHA_PAGAMENTO)) {
+        Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
+        for (inc.Primeiro(); !inc.Fim(); inc.Proximo()) {
+            ++n;
+            Saida() << inc.Linha() << ";" << inc.Registro() << ";"
+                    << QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0')) << ";"
+                    << inc.ConteudoCampo().trimmed() << ";" << inc.DescricaoMensagem().trimmed() << "\n";
+        }
+    }
+    if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
+    Erro() << "Arquivo recusado: " << n << " inconsistência(s); nada foi gravado.\n";
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -243,6 +314,7 @@ int main(int argc, char* argv[]) {
     const QString comando = args.takeFirst();
     const std::map<QString, std::function<int(TIbxUtils&, const QStringList&)>> comandos = {
         {"consultar", Consultar},
+        {"importar-folha", ImportarFolhaCli},
         {"calcular", Calcular},
     };
     auto it = comandos.find(comando);

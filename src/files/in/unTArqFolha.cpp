@@ -224,7 +224,27 @@ bool TArqFolha::Importar(IProgressoTarefa* progresso) {
         FProgresso->IniciarPasso(2);
     }
     FEtapa = 3;
-    if (!EtapaConteudo() || !FArquivoValido) return false;
+    // One transaction from here on: the checks read the registry in it (one
+    // snapshot, no commit per query) and the storing writes in it.
+    TDBUtils* s = Sessao();
+    FIniciouTransacao = !s->EmTransacao();
+    if (FIniciouTransacao) s->IniciarTransacao();
+    struct Desfazer {
+        TArqFolha* a;
+        ~Desfazer() {
+            if (!a->FIniciouTransacao) return;
+            try {
+                // Also clears a cancel left by another thread's rollback.
+                a->Sessao()->Rollback();
+            } catch (const std::exception&) {
+            }
+            a->FIniciouTransacao = false;
+        }
+    } desfazer{this};
+    if (!EtapaConteudo() || !FArquivoValido) {
+        FCancelado = Parar();
+        return false;
+    }
     if (FProgresso) {
         FProgresso->ConcluirPasso(2);
         FProgresso->IniciarPasso(3);
@@ -947,14 +967,13 @@ void TArqFolha::CarregarExistentes() {
 
 bool TArqFolha::EtapaGravacao() {
     TDBUtils* s = Sessao();
-    const bool iniciou = !s->EmTransacao();
+    const bool iniciou = FIniciouTransacao;
     int falhou = -1;
     QString codigoFalha;
     QString conteudoFalha;
     const int n = static_cast<int>(FLinhas.size());
     try {
         CarregarExistentes();
-        if (iniciou) s->IniciarTransacao();
         for (int i = 0; i < n; ++i) {
             if (Parar()) break;
             if (!GravarLinha(i)) {
@@ -967,7 +986,10 @@ bool TArqFolha::EtapaGravacao() {
         if (falhou < 0 && !Parar()) {
             TComplementoSaldo::AtualizarTotais(-1, -1, -1, -1, DataVazia);
             if (Parar()) throw EBancoDados(QStringLiteral("Importação cancelada."));
-            if (iniciou) s->Commit();
+            if (iniciou) {
+                s->Commit();
+                FIniciouTransacao = false;
+            }
             return true;
         }
     } catch (const ENegocio&) {

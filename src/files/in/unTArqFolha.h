@@ -139,6 +139,7 @@ private:
     bool FRegistroValido = true;
     bool FNovoItemArvore = false;
     bool FCancelado = false;
+    bool FIniciouTransacao = false;
     int FEtapa = 0;
     int FQuantidadeInconsistencias = 0;
     TArrRegRegistro FChaves;
