@@ -110,6 +110,7 @@ private slots:
     void sairDesconectaELimpaTemp();
     void solicitacaoDeSaldoSemRegistros();
     void alteracaoDeNomePendente();
+    void recargaDoMovimentoReconstroiArvore();
 
 private:
     TRoteiro FRoteiro;
@@ -432,13 +433,58 @@ void TestePrincipal::alteracaoDeNomePendente() {
     QVERIFY(!w.actMarcar->isEnabled());
     QVERIFY(!w.actLocalizar->isEnabled());
     QVERIFY(FRoteiro.textos.isEmpty());
-    // On tab "&Cadastro" its confirmation is not built yet: the user is told and the bond selected.
+    // On tab "&Cadastro" the user is asked (990301, "no" by default: the
+    // operator's name is adopted), the node goes and the bond is selected.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(vinculo);
     w.SelecionarNo(alteracao);
-    QTRY_COMPARE(w.NoSelecionado(), vinculo);
-    QCOMPARE(FRoteiro.textos.size(), 1);
-    QVERIFY(FRoteiro.textos[0].endsWith(QString::fromUtf8("ainda não está disponível nesta versão.")));
+    QTRY_COMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos[0].startsWith("990301"), qPrintable(FRoteiro.textos[0]));
+    QTRY_VERIFY(!w.Travada());
+    QCOMPARE(w.NoSelecionado(), vinculo);
+    QCOMPARE(vinculo->QuantidadeFilhos(), 0);
+    QCOMPARE(vinculo->Texto, QString("JOAO SILVA"));
+}
+
+void TestePrincipal::recargaDoMovimentoReconstroiArvore() {
+    TAmbienteTeste amb;
+    Dados();
+    {
+        TfrmPrincipal w;
+        w.show();
+        w.SelecionarNo(Vinculo("JOAO DA SILVA"));
+        QCOMPARE(Arvore()->Raiz()->QuantidadeFilhos(), 1);
+        // Written behind the window's back: a company and an open movement.
+        Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+            "VALUES (1, 22333444000172, 'BETA INDUSTRIA', 'E')");
+        Sql("INSERT INTO SVADBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+            "VALUES (1, 11222333000181, '2026-12-15')");
+        RecarregarMovimento(true);
+        QCOMPARE(DataPagamento, QDateParaData(QDate(2026, 12, 15)));
+        auto* m = w.tvwArvore->Modelo();
+        const QModelIndex raiz = m->index(0, 0);
+        QCOMPARE(m->rowCount(raiz), 2);
+        QCOMPARE(m->index(1, 0, raiz).data().toString(), QString("BETA INDUSTRIA"));
+        QCOMPARE(Arvore()->QuantidadeRegistros(), 6);
+        // The first node is selected and its panel shown.
+        QCOMPARE(w.NoSelecionado(), Arvore()->Raiz());
+        QCOMPARE(Arvore()->Atual().No, Arvore()->Raiz());
+        QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(w.frmResponsavel1));
+        // Without progress the tree is rebuilt too.
+        Sql("DELETE FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO = 22333444000172");
+        RecarregarMovimento(false);
+        QCOMPARE(m->rowCount(m->index(0, 0)), 1);
+        QCOMPARE(Arvore()->QuantidadeRegistros(), 5);
+        QCOMPARE(w.NoSelecionado(), Arvore()->Raiz());
+        QVERIFY(FRoteiro.textos.isEmpty());
+    }
+    // Once the window is gone only the payment date is reloaded.
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 22333444000172, 'BETA INDUSTRIA', 'E')");
+    Sql("DELETE FROM SVADBG01_ABERTURA_RECOLHIMENTO");
+    RecarregarMovimento(true);
+    QCOMPARE(DataPagamento, DataVazia);
+    QCOMPARE(Arvore()->QuantidadeRegistros(), 5);
 }
 
 QTEST_MAIN(TestePrincipal)

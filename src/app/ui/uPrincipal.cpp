@@ -6,11 +6,13 @@
 #include "app/unTArvore.h"
 #include "calc/unDatasProcesso.h"
 #include "registry/ui/uResponsavel.h"
+#include "registry/unTAlteracaoCadastral.h"
 #include "registry/unTEmpresa.h"
 #include "registry/unTResponsavel.h"
 #include "registry/unTTrabalhador.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
+#include "store/unTENegocio.h"
 #include "store/unTErro.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
@@ -140,8 +142,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QDialog(pai) {
         QTimer::singleShot(0, this, [] { RecarregarMovimento(true); });
     });
 
-    DefinirRecargaArvore([this](bool arvore) {
-        if (arvore) CarregarArvore();
+    // Reloading the movement (payroll import, balance load, restore) rebuilds
+    // this window's tree; the last window created is the one rebuilt.
+    JanelaRecarga() = this;
+    DefinirRecargaArvore([](bool comProgresso) {
+        if (TfrmPrincipal* j = JanelaRecarga()) j->RecarregarArvore(comProgresso);
     });
 
     setFixedSize(LARGURA, ALTURA);
@@ -166,22 +171,120 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QDialog(pai) {
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
-    DefinirRecargaArvore({});
+    if (JanelaRecarga() == this) {
+        JanelaRecarga() = nullptr;
+        DefinirRecargaArvore({});
+    }
     delete FPopup;
 }
 
-void TfrmPrincipal::CarregarArvore() {
+TfrmPrincipal*& TfrmPrincipal::JanelaRecarga() {
+    static TfrmPrincipal* j = nullptr;
+    return j;
+}
+
+bool TfrmPrincipal::CarregarArvore(bool comProgresso) {
     TArvore* a = Arvore();
     a->DefinirAcompanhamento([](int, int, bool) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    const bool ok = a->CarregarArvore();
+    const bool ok = a->CarregarArvore(comProgresso);
     a->DefinirAcompanhamento({});
     if (!ok && !a->UltimoErro().isEmpty())
         InterfaceUsuario()->Dialogo(mtErro, TUtilitarios::TituloMensagem(mtErro), a->UltimoErro(), BOTOES_OK, bOK,
                                     0);
     if (a->Raiz()) tvwArvore->SelecionarNo(a->Raiz());
     else NoMudou(nullptr);
+    return ok;
+}
+
+void TfrmPrincipal::RecarregarArvore(bool comProgresso) {
+    // The tree is emptied first, so nothing of the old one stays selected or
+    // current while the new one loads; on success the first node is selected.
+    Arvore()->Limpar();
+    NoMudou(nullptr);
+    CarregarArvore(comProgresso);
+}
+
+void TfrmPrincipal::ConfirmarAlteracao(TNoArvore* no) {
+    TArvore* a = Arvore();
+    if (!no || no->Nivel() != 3 || !a->SelecionarNo(no)) return;
+    const TRegistroArvore chave = a->Atual();
+    TNoArvore* vinculo = no->Pai();
+    QString nome = no->Texto.trimmed();
+    TDBUtils* bd = DBUtils();
+
+    // The dialogs are shown with the normal cursor.
+    struct TCursorNormal {
+        TCursorNormal() { QApplication::restoreOverrideCursor(); }
+        ~TCursorNormal() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    } cursor;
+
+    enum { nada, voltar, adotado, confirmado } desfecho = nada;
+    try {
+        bd->IniciarTransacao();
+    } catch (...) {
+        // Someone else's transaction is open: it is left alone.
+        if (vinculo) SelecionarNo(vinculo);
+        throw;
+    }
+    try {
+        const int r = Utilitarios()->MostrarMensagem("990301", mtConfirmacao, 0, QString(), bNao,
+                                                     ConjuntoBotoes({bSim, bNao, bCancelar}));
+        if (r == mrNo) {
+            // The operator's name is adopted into the registry, if the name rule accepts it.
+            TTrabalhador t;
+            t.Nome = nome;
+            if (t.ValidarNome()) {
+                nome = t.Nome;
+                TAlteracaoCadastral::Confirmar(chave.TipoInscricao, chave.Categoria, QChar('N'), nome,
+                                               chave.DataAdmissao, chave.PIS, chave.Inscricao);
+                desfecho = adotado;
+            } else {
+                Utilitarios()->MostrarMensagem("99" + t.CodigoMensagem(), mtAviso);
+                desfecho = voltar;
+            }
+        } else if (r == mrYes) {
+            Utilitarios()->MostrarMensagem("990302", mtInformacao);
+            TAlteracaoCadastral::Confirmar(chave.TipoInscricao, chave.Categoria, QChar('S'), nome,
+                                           chave.DataAdmissao, chave.PIS, chave.Inscricao);
+            desfecho = confirmado;
+        } else {
+            desfecho = voltar;
+        }
+        if (desfecho == voltar) bd->Rollback(); // nothing was written
+        else bd->Commit();
+    } catch (...) {
+        try {
+            if (bd->EmTransacao()) bd->Rollback();
+        } catch (...) {
+        }
+        // The change stays pending: back to its bond. A business refusal (no
+        // account of the bond holds the name) is told as such; any other
+        // error goes to the application error handler.
+        if (vinculo) SelecionarNo(vinculo);
+        try {
+            throw;
+        } catch (const ENegocio& e) {
+            InterfaceUsuario()->Dialogo(mtAviso, TUtilitarios::TituloMensagem(mtAviso), QString::fromUtf8(e.what()),
+                                        BOTOES_OK, bOK, 0);
+            return;
+        }
+    }
+
+    if (!vinculo) return;
+    // The bond is selected before its change nodes go, so the selection never
+    // lands on another pending change.
+    SelecionarNo(vinculo);
+    if (desfecho == voltar) return;
+    // Either answer leaves no pending change of the bond: the adopted name
+    // removes every change row of the bond; the confirmation keeps only the
+    // confirmed rows (not shown) and drops the other pending ones.
+    for (int i = vinculo->QuantidadeFilhos() - 1; i >= 0; --i) a->RemoverNo(vinculo->Filho(i));
+    // The adopted name is the worker's name in every bond of the PIS.
+    if (desfecho == adotado) a->RenomearNo(nome, "F", vinculo);
+    a->SelecionarNo(vinculo);
+    AtualizarMenus();
 }
 
 void TfrmPrincipal::showEvent(QShowEvent* e) {
@@ -490,11 +593,11 @@ void TfrmPrincipal::NoMudou(TNoArvore* no) {
                 break;
             case 2: MostrarPainel(frmFuncionarios1); break;
             case 3:
-                // A pending registration change: its confirmation is not built yet.
+                // A pending name change: the question is asked once the
+                // selection has settled (it may move the selection again).
                 QTimer::singleShot(0, this, [this, no] {
-                    if (NoSelecionado() != no) return;
-                    Executar([this] { NaoDisponivel(T("A confirmação de alteração cadastral")); });
-                    if (NoSelecionado() == no && no->Pai()) SelecionarNo(no->Pai());
+                    if (NoSelecionado() != no || Aba() != abaCadastro) return;
+                    Executar([this, no] { ConfirmarAlteracao(no); });
                 });
                 break;
             default: break;

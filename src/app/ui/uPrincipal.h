@@ -108,7 +108,13 @@ private:
     void Localizar();
     void Sobre();
     void Sair();
-    void CarregarArvore();
+    // Loads the tree and selects its first node; false when the load failed.
+    bool CarregarArvore(bool comProgresso = false);
+    // The tree step of reloading the movement: clears the tree and loads it again.
+    void RecarregarArvore(bool comProgresso);
+    // The user's answer to a pending name change (a level-3 node).
+    void ConfirmarAlteracao(TNoArvore* no);
+    static TfrmPrincipal*& JanelaRecarga();
 
     std::unique_ptr<TResponsavel> FResponsavel;
     std::unique_ptr<TEmpresa> FEmpresa;
