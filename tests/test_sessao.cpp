@@ -238,14 +238,26 @@ void TesteSessao::rollbackDeOutraThreadEsperaOComando() {
     bool erroAposCancelar = false;
     QElapsedTimer relogio;
     relogio.start();
-    // The worker's unit of work: a slow statement inside its own transaction.
+    // The worker's unit of work: a slow statement inside its own transaction. The
+    // worker signals from inside the session's lock, so the rollback below is
+    // surely asked while the statement runs.
+    bool erroInesperado = false;
     QThread* trabalhador = QThread::create([&] {
-        bd.IniciarTransacao();
-        bd.ExecutarSQL("DELETE FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO <= 30");
-        fase = 1;
-        bd.ExecutarSQL("UPDATE SVADBG02_EMPRESA SET NO_RAZAO_SOCIAL = (SELECT COUNT(*) FROM SVADBG02_EMPRESA A, "
-                       "SVADBG02_EMPRESA B, SVADBG02_EMPRESA C, SVADBG02_EMPRESA D)");
-        fimComando = relogio.nsecsElapsed();
+        try {
+            bd.IniciarTransacao();
+            bd.ExecutarSQL("DELETE FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO <= 30");
+            {
+                QMutexLocker trava(&bd.Trava());
+                fase = 1;
+                QThread::msleep(50);
+                bd.ExecutarSQL("UPDATE SVADBG02_EMPRESA SET NO_RAZAO_SOCIAL = (SELECT COUNT(*) FROM "
+                               "SVADBG02_EMPRESA A, SVADBG02_EMPRESA B, SVADBG02_EMPRESA C)");
+                fimComando = relogio.nsecsElapsed();
+            }
+        } catch (...) {
+            erroInesperado = true;
+        }
+        while (fase.loadAcquire() != 2) QThread::usleep(100);
         // After the cancel the job's next statement must not run on its own.
         try {
             bd.ExecutarSQL(InserirEmpresa(500));
@@ -256,11 +268,12 @@ void TesteSessao::rollbackDeOutraThreadEsperaOComando() {
     });
     trabalhador->start();
     while (fase.loadAcquire() == 0) QThread::usleep(100);
-    QThread::msleep(20); // the slow statement is running
     bd.Rollback();
     fimRollback = relogio.nsecsElapsed();
+    fase = 2;
     trabalhador->wait();
     delete trabalhador;
+    QVERIFY(!erroInesperado);
     QVERIFY2(fimRollback >= fimComando, "the rollback returned before the running statement");
     QVERIFY(erroAposCancelar);
     QVERIFY(!bd.EmTransacao());
