@@ -245,7 +245,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     TfrmPrincipal w;
     w.show();
     FRoteiro.janela = &w;
-    const QSet<QString> construidos{"actSair", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
+    const QSet<QString> construidos{"actSair", "actImportarFolha", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
                                     "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {

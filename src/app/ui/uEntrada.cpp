@@ -1,5 +1,7 @@
 #include "app/ui/uEntrada.h"
 
+#include "app/ui/uPrincipal.h"
+#include "files/in/ui/uImportarFolha.h"
 #include "registry/ui/uResponsavel.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
@@ -120,11 +122,29 @@ void TfrmEntrada::Centralizar() {
 
 void TfrmEntrada::Avancar() {
     if (rbtFolha->isChecked())
-        AindaNaoDisponivel(QString::fromUtf8("A importação da folha de pagamento"));
+        ImportarFolhaEntrada();
     else if (rbtResponsavel->isChecked())
         CadastrarResponsavel();
     else
         AindaNaoDisponivel(QString::fromUtf8("A restauração de backup"));
+}
+
+void TfrmEntrada::ImportarFolhaEntrada() {
+    // The panels are disabled while the chooser and the import run.
+    FPainelOpcoes->setEnabled(false);
+    frmResponsavel1->setEnabled(false);
+    const QString arquivo =
+        EscolherArquivoFolha(this, QString::fromUtf8("Selecione o arquivo de folha de pagamento para importação"));
+    bool sucesso = false;
+    if (!arquivo.trimmed().isEmpty()) {
+        // The main window exists, hidden, while the import runs: its last step
+        // builds that window's tree.
+        TfrmPrincipal principal(nullptr, false);
+        sucesso = ImportarFolhaComProgresso(this, arquivo);
+    }
+    FPainelOpcoes->setEnabled(true);
+    frmResponsavel1->setEnabled(true);
+    if (sucesso) accept();
 }
 
 void TfrmEntrada::CadastrarResponsavel() {

@@ -29,6 +29,7 @@ public:
 
 public slots:
     void Avancar();
+    void ImportarFolhaEntrada();
     void Voltar();
 
 private:

@@ -4,6 +4,7 @@
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uSobre.h"
 #include "app/unTArvore.h"
+#include "files/in/ui/uImportarFolha.h"
 #include "calc/unDatasProcesso.h"
 #include "registry/ui/uResponsavel.h"
 #include "registry/unTAlteracaoCadastral.h"
@@ -61,7 +62,7 @@ std::function<bool(const QUrl&)>& TfrmPrincipal::AbrirEndereco() {
     return f;
 }
 
-TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QDialog(pai) {
+TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     setObjectName("frmPrincipal");
     setWindowTitle(T(TITULO_APLICACAO));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -155,6 +156,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QDialog(pai) {
         move((r.width() - width()) / 2, (r.height() - height()) / 2);
     }
 
+    if (!carregarArvore) {
+        AtualizarMenus();
+        return;
+    }
     // Loading the tree behind the splash window.
     auto* splash = new QLabel(T("Carregando Dados ...\nInicializando sistema ..."), nullptr,
                               Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -332,7 +337,7 @@ void TfrmPrincipal::CriarMenus() {
     actAlterar = Acao("actAlterar", T("Al&terar"), [this] { Alterar(); }, QKeySequence(Qt::Key_F8));
     actExcluir = Acao("actExcluir", T("Excl&uir"), nd("A exclusão de empresas e trabalhadores"),
                       QKeySequence(Qt::Key_F9));
-    actImportarFolha = Acao("actImportarFolha", T("&Importar Folha"), nd("A importação da folha de pagamento"));
+    actImportarFolha = Acao("actImportarFolha", T("&Importar Folha"), [this] { ImportarFolha(this); });
     actSair = Acao("actSair", T("&Sair"), [this] { Sair(); });
     actMarcar = Acao("actMarcar", T("Marcar Participação"), [this] { Marcar(false); });
     actDesmarcar = Acao("actDesmarcar", T("Desmarcar Participação"), [this] { Desmarcar(false); });

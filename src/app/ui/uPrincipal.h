@@ -29,7 +29,9 @@ class TtvwArvore;
 class TfrmPrincipal : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPrincipal(QWidget* pai = nullptr);
+    // carregarArvore = false: created hidden for an import from the first-run
+    // dialog, whose last step builds the tree.
+    explicit TfrmPrincipal(QWidget* pai = nullptr, bool carregarArvore = true);
     ~TfrmPrincipal() override;
 
     static constexpr int LARGURA = 830;

@@ -1,11 +1,13 @@
 #include "files/in/ui/uImportarFolha.h"
 
 #include "files/in/ui/uProgImporta.h"
+#include "store/unTAmbiente.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -81,8 +83,41 @@ bool ImportarFolhaComProgresso(QWidget* pai, const QString& arquivo) {
     return sucesso;
 }
 
+namespace {
+
+// Refuses to close on a file that is not an existing TOLV.RE.
+class TDialogoArquivoFolha : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        const QStringList arquivos = selectedFiles();
+        if (arquivos.size() == 1) {
+            const QFileInfo fi(arquivos.first());
+            if (fi.fileName().toUpper() == QLatin1String("TOLV.RE") && fi.isFile()) {
+                QFileDialog::accept();
+                return;
+            }
+        }
+    }
+};
+
+} // namespace
+
+QString EscolherArquivoFolha(QWidget* pai, const QString& titulo) {
+    TDialogoArquivoFolha dialogo(pai, titulo, PastaAplicacao());
+    dialogo.setObjectName("dlgArquivoFolha");
+    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    // The name is matched in any letter case (file names on this system are not).
+    dialogo.setNameFilter(QString::fromUtf8("Arquivo de importação de folha de pagamento (TOLV.re TOLV.RE tolv.re)"));
+    dialogo.selectFile(QStringLiteral("TOLV.re"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return QString();
+    return dialogo.selectedFiles().first();
+}
+
 bool ImportarFolha(QWidget* pai) {
-    const QString arquivo = QFileDialog::getOpenFileName(pai, QString::fromUtf8(TITULO_SELECIONE_FOLHA));
+    const QString arquivo = EscolherArquivoFolha(pai, QString::fromUtf8(TITULO_SELECIONE_FOLHA));
     if (arquivo.trimmed().isEmpty()) return false;
     return ImportarFolhaComProgresso(pai, arquivo);
 }

@@ -10,6 +10,10 @@
 
 class QWidget;
 
+// The payroll file chooser: accepts only an existing file named TOLV.RE, in
+// any letter case; empty when nothing was chosen.
+QString EscolherArquivoFolha(QWidget* pai, const QString& titulo);
+
 // Runs the import of the file behind the progress window (modal over pai).
 // True when the file was imported.
 bool ImportarFolhaComProgresso(QWidget* pai, const QString& arquivo);

@@ -1,0 +1,145 @@
+// The payroll import from the windows: the first-run dialog takes a new user
+// from an empty database to the main window with the imported registry; the
+// chooser accepts only an existing TOLV.RE.
+#include "common/TolvTeste.h"
+
+#include "app/ui/uAplicacao.h"
+#include "app/ui/uEntrada.h"
+#include "app/ui/uPrincipal.h"
+#include "app/unTArvore.h"
+#include "store/unTDBUtils.h"
+#include "store/unTInterfaceUsuario.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+class TRoteiro : public IInterfaceUsuario {
+public:
+    QStringList textos;
+    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int botoes, int, int) override {
+        textos.append(texto);
+        // "No" to every offer (balance request, inconsistency report).
+        return (botoes & (1 << bNao)) ? mrNo : mrOk;
+    }
+    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
+};
+
+void QuandoAbrir(const QString& nome, std::function<void(QWidget*)> acao) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == nome && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            acao(w);
+        }
+    });
+    timer->start(20);
+}
+
+// The clean example with its payment date moved into the loaded edition's window.
+QString ExemploNaJanela(TAmbienteTeste& amb) {
+    QFile f(TAmbienteTeste::PastaFontes() + "/examples/TOLV.RE");
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    QByteArray dados = f.readAll();
+    auto ds = DBUtils()->AbrirConsulta("SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS D FROM SVADBT18_INDICE_PRORATA");
+    const QByteArray data = ds->FieldByName("D").AsDate().toString("ddMMyyyy").toLatin1();
+    dados.replace(291, 8, data); // payment date of the header record
+    QDir(amb.Pasta()).mkdir("entrada");
+    QFile saida(amb.Caminho("entrada/TOLV.RE"));
+    if (!saida.open(QIODevice::WriteOnly)) return QString();
+    saida.write(dados);
+    return saida.fileName();
+}
+
+} // namespace
+
+class TesteImportarFolha : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        FRoteiro = TRoteiro();
+        DefinirInterfaceUsuario(&FRoteiro);
+    }
+    void cleanup() { DefinirInterfaceUsuario(nullptr); }
+    void primeiraExecucaoImportaEAbrePrincipal();
+    void menuDaJanelaPrincipalAbreOSeletor();
+
+private:
+    TRoteiro FRoteiro;
+};
+
+void TesteImportarFolha::primeiraExecucaoImportaEAbrePrincipal() {
+    TAmbienteTeste amb;
+    const QString arquivo = ExemploNaJanela(amb);
+    QVERIFY(!arquivo.isEmpty());
+    amb.GravarArquivo("entrada/outro.txt", {"x"});
+    amb.Sessao().Desconectar();
+
+    QStringList passos;
+    int empresasNaArvore = -1;
+    QuandoAbrir("frmEntrada", [&](QWidget* w) {
+        passos << "entrada";
+        auto* e = static_cast<TfrmEntrada*>(w);
+        QVERIFY(e->rbtFolha->isChecked());
+        QuandoAbrir("dlgArquivoFolha", [&](QWidget* d) {
+            passos << "seletor";
+            auto* dialogo = static_cast<QDialog*>(d);
+            // Typed as a user would, in the dialog's file name box.
+            auto* nome = d->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(nome);
+            // Another file, and a TOLV.RE that does not exist: the chooser stays open.
+            for (const QString& recusado : {amb.Caminho("entrada/outro.txt"), amb.Caminho("TOLV.RE")}) {
+                nome->setText(recusado);
+                dialogo->accept();
+                QVERIFY2(dialogo->isVisible(), qPrintable(recusado));
+            }
+            nome->setText(arquivo);
+            dialogo->accept();
+        });
+        e->btnAvancar->click();
+    });
+    QuandoAbrir("frmPrincipal", [&](QWidget* w) {
+        passos << "principal";
+        empresasNaArvore = Arvore()->QuantidadeRegistros();
+        w->close();
+    });
+    QCOMPARE(ExecutarAplicacao(amb.Pasta()), 0);
+    QCOMPARE(passos, (QStringList{"entrada", "seletor", "principal"}));
+    QVERIFY2(empresasNaArvore > 3, qPrintable(FRoteiro.textos.join('\n')));
+
+    amb.Sessao().Conectar();
+    auto ds = amb.Sessao().AbrirConsulta(
+        "SELECT (SELECT COUNT(*) FROM SVADBG02_EMPRESA) AS E, (SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO) AS V "
+        "FROM RDB$DATABASE");
+    QVERIFY(ds->FieldByName("E").AsInteger() >= 3);
+    QVERIFY(ds->FieldByName("V").AsInteger() >= 7);
+}
+
+void TesteImportarFolha::menuDaJanelaPrincipalAbreOSeletor() {
+    TAmbienteTeste amb;
+    amb.Sessao().ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                             "IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, 'EMPRESA', 'A')");
+    TfrmPrincipal w;
+    w.show();
+    QString titulo;
+    QuandoAbrir("dlgArquivoFolha", [&](QWidget* d) {
+        titulo = d->windowTitle();
+        static_cast<QDialog*>(d)->reject();
+    });
+    FRoteiro.textos.clear();
+    w.actImportarFolha->trigger();
+    QCOMPARE(titulo, QString::fromUtf8("Selecione o arquivo de TOLV para importação"));
+    QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('\n'))); // nothing chosen, nothing run
+}
+
+QTEST_MAIN(TesteImportarFolha)
+#include "test_ui_importar_folha.moc"
