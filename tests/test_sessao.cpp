@@ -47,6 +47,7 @@ private slots:
     void bancoInexistenteOuCorrompido_data();
     void bancoInexistenteOuCorrompido();
     void desconectarDesfazTransacao();
+    void consultaDeReferenciaNaTransacao();
 };
 
 void TesteSessao::linhasAfetadas_data() {
@@ -317,6 +318,33 @@ void TesteSessao::desconectarDesfazTransacao() {
     QVERIFY(!amb.Sessao().EmTransacao());
     amb.Sessao().Conectar();
     QCOMPARE(Contar(amb.Sessao(), "SVADBG02_EMPRESA"), 0);
+}
+
+void TesteSessao::consultaDeReferenciaNaTransacao() {
+    // Reference queries answered again inside one transaction give what the
+    // engine would: the snapshot's rows, and this session's own writes.
+    TAmbienteTeste amb;
+    TIbxUtils& bd = amb.Sessao();
+    TIbxUtils outra;
+    outra.DefinirCaminho(amb.CaminhoBanco());
+    outra.DefinirUsuario(USUARIO_BANCO);
+    outra.DefinirSenha(SENHA_BANCO);
+    outra.Conectar();
+    const QString sql = "SELECT COUNT(*) AS N FROM SVADBT08_UNIDADE_FEDERACAO";
+    const int antes = bd.AbrirConsulta(sql)->FieldByName("N").AsInteger();
+    bd.IniciarTransacao();
+    QCOMPARE(bd.AbrirConsulta(sql)->FieldByName("N").AsInteger(), antes);
+    outra.ExecutarSQL("INSERT INTO SVADBT08_UNIDADE_FEDERACAO (SG_UF) VALUES ('XA')");
+    QCOMPARE(bd.AbrirConsulta(sql)->FieldByName("N").AsInteger(), antes); // snapshot
+    bd.ExecutarSQL("INSERT INTO SVADBT08_UNIDADE_FEDERACAO (SG_UF) VALUES ('XB')");
+    QCOMPARE(bd.AbrirConsulta(sql)->FieldByName("N").AsInteger(), antes + 1); // its own write
+    auto ds = bd.AbrirConsulta("SELECT SG_UF FROM SVADBT08_UNIDADE_FEDERACAO ORDER BY SG_UF DESC");
+    ds->Next();
+    auto ds2 = bd.AbrirConsulta("SELECT SG_UF FROM SVADBT08_UNIDADE_FEDERACAO ORDER BY SG_UF DESC");
+    QCOMPARE(ds2->RecNo(), 0); // a fresh copy, on its first row
+    QCOMPARE(ds2->FieldByName("SG_UF").AsString(), QString("XB"));
+    bd.Commit();
+    QCOMPARE(bd.AbrirConsulta(sql)->FieldByName("N").AsInteger(), antes + 2);
 }
 
 QTEST_GUILESS_MAIN(TesteSessao)

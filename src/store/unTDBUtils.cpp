@@ -3,6 +3,7 @@
 #include "store/unTAmbiente.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QFile>
 #include <QThread>
 #include <ibase.h>
@@ -55,6 +56,20 @@ struct TComandoIbx : TComando {
     }
 };
 
+// A SELECT over reference tables (SVADBT) only, with nothing that changes
+// between two runs in one snapshot (no data tables, generators, clock or
+// system tables).
+bool EhConsultaReferencia(const QString& sql) {
+    const QString u = sql.toUpper();
+    if (!u.contains(QLatin1String("SVADBT"))) return false;
+    for (const char* proibido : {"SVADBG", "GEN_ID", "NEXT VALUE", "CURRENT_", "'NOW'", "'TODAY'", "RDB$", "MON$"})
+        if (u.contains(QLatin1String(proibido))) return false;
+    return u.trimmed().startsWith(QLatin1String("SELECT"));
+}
+
+// A statement that may change a reference table.
+bool EscreveReferencia(const QString& sql) { return sql.contains(QLatin1String("SVADBT"), Qt::CaseInsensitive); }
+
 } // namespace
 
 TDBUtils* DBUtils() { return gSessao.load(); }
@@ -68,6 +83,11 @@ struct TIbxUtils::Privado {
     // transaction another thread rolled back (a cancelled job).
     Qt::HANDLE donoTransacao = nullptr;
     Qt::HANDLE cancelado = nullptr;
+    // Answers of queries that read reference tables only, kept for the life of
+    // the caller's transaction: its snapshot sees no other commit, so the same
+    // text gives the same rows until the transaction ends or this session
+    // writes a reference table.
+    QHash<QString, TDataSet> referencias;
 
     void IniciarTr(isc_tr_handle* h) {
         ISC_STATUS_ARRAY st;
@@ -323,6 +343,7 @@ void TIbxUtils::Conectar() {
 
 void TIbxUtils::Desconectar() {
     QMutexLocker l(&FTrava);
+    d->referencias.clear();
     ISC_STATUS_ARRAY st;
     if (d->tr) isc_rollback_transaction(st, &d->tr);
     d->tr = 0;
@@ -333,6 +354,7 @@ void TIbxUtils::Desconectar() {
 
 void TIbxUtils::IniciarTransacao() {
     QMutexLocker l(&FTrava);
+    d->referencias.clear();
     if (!d->db) throw EBancoDados("Banco de dados não conectado.");
     if (d->tr) throw EBancoDados("Já existe uma transação ativa.");
     d->IniciarTr(&d->tr);
@@ -342,6 +364,7 @@ void TIbxUtils::IniciarTransacao() {
 
 void TIbxUtils::Commit() {
     QMutexLocker l(&FTrava);
+    d->referencias.clear();
     if (!d->tr) {
         if (d->cancelado == QThread::currentThreadId()) {
             d->cancelado = nullptr;
@@ -354,6 +377,7 @@ void TIbxUtils::Commit() {
 
 void TIbxUtils::Rollback() {
     QMutexLocker l(&FTrava);
+    d->referencias.clear();
     Qt::HANDLE eu = QThread::currentThreadId();
     if (!d->tr) {
         if (d->cancelado == eu) d->cancelado = nullptr;
@@ -379,6 +403,7 @@ int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
     auto* cmd = static_cast<TComandoIbx*>(comando);
     if (!d->tr && !(cmd && cmd->transacaoPropria) && d->cancelado == QThread::currentThreadId())
         throw EBancoDados("A transação foi desfeita (operação cancelada).");
+    if (EscreveReferencia(sql)) d->referencias.clear();
     isc_stmt_handle local = 0;
     isc_stmt_handle* stmt = cmd ? &cmd->stmt : &local;
     // A statement with a transaction of its own always commits by itself and
@@ -417,6 +442,17 @@ TDataSetPtr TIbxUtils::AbrirConsulta(const QString& sql) {
     if (!d->db) throw EBancoDados("Banco de dados não conectado.");
     if (!d->tr && d->cancelado == QThread::currentThreadId())
         throw EBancoDados("A transação foi desfeita (operação cancelada).");
+    // Inside a caller's transaction a reference query is answered once (with the
+    // log on, every query still goes to the engine and the log).
+    const bool guardar = d->tr && !FLog && EhConsultaReferencia(sql);
+    if (guardar) {
+        auto it = d->referencias.constFind(sql);
+        if (it != d->referencias.constEnd()) {
+            auto copia = std::make_unique<TDataSet>(it.value());
+            copia->First();
+            return copia;
+        }
+    }
     auto ds = std::make_unique<TDataSet>();
     const bool iniciou = !d->tr;
     if (iniciou) d->IniciarTr(&d->tr);
@@ -432,6 +468,10 @@ TDataSetPtr TIbxUtils::AbrirConsulta(const QString& sql) {
             GravarLog(texto, nullptr);
         }
         if (iniciou) d->CommitTr(&d->tr);
+        if (guardar) {
+            if (d->referencias.size() >= 20000) d->referencias.clear();
+            d->referencias.insert(sql, *ds);
+        }
     } catch (const EBancoDados& e) {
         FUltimoErro = std::make_unique<EBancoDados>(e);
         if (FLog) {
