@@ -7,12 +7,12 @@
 #include "app/ui/uEntrada.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
+#include "files/in/ui/uImportarFolha.h"
 #include "store/unTDBUtils.h"
 #include "store/unTInterfaceUsuario.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -72,6 +72,8 @@ private slots:
     void cleanup() { DefinirInterfaceUsuario(nullptr); }
     void primeiraExecucaoImportaEAbrePrincipal();
     void menuDaJanelaPrincipalAbreOSeletor();
+    void seletorAceitaSoTolvRe_data();
+    void seletorAceitaSoTolvRe();
 
 private:
     TRoteiro FRoteiro;
@@ -84,27 +86,18 @@ void TesteImportarFolha::primeiraExecucaoImportaEAbrePrincipal() {
     amb.GravarArquivo("entrada/outro.txt", {"x"});
     amb.Sessao().Desconectar();
 
+    QString titulo_;
     QStringList passos;
     int empresasNaArvore = -1;
+    DefinirEscolhaArquivoFolha([&](QWidget*, const QString& titulo) {
+        passos << "seletor";
+        titulo_ = titulo;
+        return arquivo;
+    });
     QuandoAbrir("frmEntrada", [&](QWidget* w) {
         passos << "entrada";
         auto* e = static_cast<TfrmEntrada*>(w);
         QVERIFY(e->rbtFolha->isChecked());
-        QuandoAbrir("dlgArquivoFolha", [&](QWidget* d) {
-            passos << "seletor";
-            auto* dialogo = static_cast<QDialog*>(d);
-            // Typed as a user would, in the dialog's file name box.
-            auto* nome = d->findChild<QLineEdit*>("fileNameEdit");
-            QVERIFY(nome);
-            // Another file, and a TOLV.RE that does not exist: the chooser stays open.
-            for (const QString& recusado : {amb.Caminho("entrada/outro.txt"), amb.Caminho("TOLV.RE")}) {
-                nome->setText(recusado);
-                dialogo->accept();
-                QVERIFY2(dialogo->isVisible(), qPrintable(recusado));
-            }
-            nome->setText(arquivo);
-            dialogo->accept();
-        });
         e->btnAvancar->click();
     });
     QuandoAbrir("frmPrincipal", [&](QWidget* w) {
@@ -112,8 +105,19 @@ void TesteImportarFolha::primeiraExecucaoImportaEAbrePrincipal() {
         empresasNaArvore = Arvore()->QuantidadeRegistros();
         w->close();
     });
+    // Whatever goes wrong, no modal window is left waiting for ever.
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            passos << "preso:" + w->objectName();
+            w->close();
+        }
+    });
+    guarda.start(60000);
     QCOMPARE(ExecutarAplicacao(amb.Pasta()), 0);
-    QCOMPARE(passos, (QStringList{"entrada", "seletor", "principal"}));
+    DefinirEscolhaArquivoFolha({});
+    QCOMPARE(titulo_, QString::fromUtf8("Selecione o arquivo de folha de pagamento para importação"));
+    QVERIFY2(passos == (QStringList{"entrada", "seletor", "principal"}), qPrintable(passos.join(", ") + " | " + FRoteiro.textos.join(" | ")));
     QVERIFY2(empresasNaArvore > 3, qPrintable(FRoteiro.textos.join('\n')));
 
     amb.Sessao().Conectar();
@@ -139,6 +143,31 @@ void TesteImportarFolha::menuDaJanelaPrincipalAbreOSeletor() {
     w.actImportarFolha->trigger();
     QCOMPARE(titulo, QString::fromUtf8("Selecione o arquivo de TOLV para importação"));
     QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('\n'))); // nothing chosen, nothing run
+}
+
+void TesteImportarFolha::seletorAceitaSoTolvRe_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("criar");
+    QTest::addColumn<bool>("aceito");
+    QTest::newRow("TOLV.RE") << "TOLV.RE" << true << true;
+    QTest::newRow("tolv.re") << "tolv.re" << true << true;
+    QTest::newRow("TOLV.re") << "TOLV.re" << true << true;
+    QTest::newRow("inexistente") << "TOLV.RE" << false << false;
+    QTest::newRow("outro nome") << "FOLHA.RE" << true << false;
+    QTest::newRow("TOLV.RE.txt") << "TOLV.RE.txt" << true << false;
+}
+
+void TesteImportarFolha::seletorAceitaSoTolvRe() {
+    QFETCH(QString, nome);
+    QFETCH(bool, criar);
+    QFETCH(bool, aceito);
+    QTemporaryDir dir;
+    if (criar) {
+        QFile f(dir.filePath(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(ArquivoFolhaAceito(dir.filePath(nome)), aceito);
+    QVERIFY(!ArquivoFolhaAceito(dir.path())); // a folder is not a file
 }
 
 QTEST_MAIN(TesteImportarFolha)

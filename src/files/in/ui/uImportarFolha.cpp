@@ -91,19 +91,28 @@ public:
     using QFileDialog::QFileDialog;
     void accept() override {
         const QStringList arquivos = selectedFiles();
-        if (arquivos.size() == 1) {
-            const QFileInfo fi(arquivos.first());
-            if (fi.fileName().toUpper() == QLatin1String("TOLV.RE") && fi.isFile()) {
-                QFileDialog::accept();
-                return;
-            }
-        }
+        if (arquivos.size() == 1 && ArquivoFolhaAceito(arquivos.first())) QFileDialog::accept();
     }
 };
 
+std::function<QString(QWidget*, const QString&)>& EscolhaSubstituta() {
+    static std::function<QString(QWidget*, const QString&)> f;
+    return f;
+}
+
 } // namespace
 
+bool ArquivoFolhaAceito(const QString& caminho) {
+    const QFileInfo fi(caminho);
+    return fi.fileName().toUpper() == QLatin1String("TOLV.RE") && fi.isFile();
+}
+
+void DefinirEscolhaArquivoFolha(std::function<QString(QWidget*, const QString&)> f) {
+    EscolhaSubstituta() = std::move(f);
+}
+
 QString EscolherArquivoFolha(QWidget* pai, const QString& titulo) {
+    if (EscolhaSubstituta()) return EscolhaSubstituta()(pai, titulo);
     TDialogoArquivoFolha dialogo(pai, titulo, PastaAplicacao());
     dialogo.setObjectName("dlgArquivoFolha");
     dialogo.setOption(QFileDialog::DontUseNativeDialog, true);

@@ -13,6 +13,10 @@ class QWidget;
 // The payroll file chooser: accepts only an existing file named TOLV.RE, in
 // any letter case; empty when nothing was chosen.
 QString EscolherArquivoFolha(QWidget* pai, const QString& titulo);
+// Whether the chooser accepts the file: an existing file named TOLV.RE.
+bool ArquivoFolhaAceito(const QString& caminho);
+// Replaces the chooser (automation and tests); an empty function restores it.
+void DefinirEscolhaArquivoFolha(std::function<QString(QWidget* pai, const QString& titulo)> f);
 
 // Runs the import of the file behind the progress window (modal over pai).
 // True when the file was imported.
