@@ -88,6 +88,15 @@ struct TIbxUtils::Privado {
     // text gives the same rows until the transaction ends or this session
     // writes a reference table.
     QHash<QString, TDataSet> referencias;
+    // The session's own statement and query objects, prepared again for each text.
+    isc_stmt_handle comando = 0;
+    isc_stmt_handle consulta = 0;
+
+    void Descartar(isc_stmt_handle* h) {
+        ISC_STATUS_ARRAY st;
+        if (*h) isc_dsql_free_statement(st, h, DSQL_drop);
+        *h = 0;
+    }
 
     void IniciarTr(isc_tr_handle* h) {
         ISC_STATUS_ARRAY st;
@@ -156,15 +165,19 @@ struct TIbxUtils::Privado {
 
     void Consultar(const QByteArray& sql, TDataSet& ds) {
         ISC_STATUS_ARRAY st;
-        isc_stmt_handle stmt = 0;
-        struct Liberar {
-            isc_stmt_handle* s;
-            ~Liberar() {
+        isc_stmt_handle& stmt = consulta;
+        // The query object is closed in every case; after a failure it is
+        // dropped, so the next query starts from a clean one.
+        struct Fechar {
+            Privado* p;
+            bool ok = false;
+            ~Fechar() {
                 ISC_STATUS_ARRAY st2;
-                if (*s) isc_dsql_free_statement(st2, s, DSQL_drop);
+                if (!ok) p->Descartar(&p->consulta);
+                else if (p->consulta) isc_dsql_free_statement(st2, &p->consulta, DSQL_close);
             }
-        } liberar{&stmt};
-        if (isc_dsql_allocate_statement(st, &db, &stmt)) Falhar(st);
+        } fechar{this};
+        if (!stmt && isc_dsql_allocate_statement(st, &db, &stmt)) Falhar(st);
         std::vector<char> memDa(XSQLDA_LENGTH(20));
         auto* da = reinterpret_cast<XSQLDA*>(memDa.data());
         da->version = SQLDA_VERSION1;
@@ -198,6 +211,7 @@ struct TIbxUtils::Privado {
         }
         if (r != 100) Falhar(st);
         ds.First();
+        fechar.ok = true;
     }
 
     QVariant Converter(const XSQLVAR& v) {
@@ -292,6 +306,8 @@ TIbxUtils::TIbxUtils() : d(std::make_unique<Privado>()) {}
 
 TIbxUtils::~TIbxUtils() {
     QMutexLocker l(&FTrava);
+    d->Descartar(&d->comando);
+    d->Descartar(&d->consulta);
     ISC_STATUS_ARRAY st;
     if (d->tr) isc_rollback_transaction(st, &d->tr);
     if (d->db) isc_detach_database(st, &d->db);
@@ -323,6 +339,8 @@ void TIbxUtils::Conectar() {
     FConectado = false;
     ConfigurarConexao();
     ISC_STATUS_ARRAY st;
+    d->Descartar(&d->comando);
+    d->Descartar(&d->consulta);
     if (d->db) {
         isc_detach_database(st, &d->db);
         d->db = 0;
@@ -344,6 +362,8 @@ void TIbxUtils::Conectar() {
 void TIbxUtils::Desconectar() {
     QMutexLocker l(&FTrava);
     d->referencias.clear();
+    d->Descartar(&d->comando);
+    d->Descartar(&d->consulta);
     ISC_STATUS_ARRAY st;
     if (d->tr) isc_rollback_transaction(st, &d->tr);
     d->tr = 0;
@@ -404,8 +424,7 @@ int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
     if (!d->tr && !(cmd && cmd->transacaoPropria) && d->cancelado == QThread::currentThreadId())
         throw EBancoDados("A transação foi desfeita (operação cancelada).");
     if (EscreveReferencia(sql)) d->referencias.clear();
-    isc_stmt_handle local = 0;
-    isc_stmt_handle* stmt = cmd ? &cmd->stmt : &local;
+    isc_stmt_handle* stmt = cmd ? &cmd->stmt : &d->comando;
     // A statement with a transaction of its own always commits by itself and
     // survives a rollback of the session's transaction.
     isc_tr_handle* tr = (cmd && cmd->transacaoPropria) ? &cmd->tr : &d->tr;
@@ -417,8 +436,7 @@ int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
         if (FLog) GravarLog(sql, nullptr);
         if (iniciou) d->CommitTr(tr);
     } catch (const EBancoDados& e) {
-        ISC_STATUS_ARRAY st;
-        if (local) isc_dsql_free_statement(st, &local, DSQL_drop);
+        d->Descartar(stmt);
         if (iniciou && *tr) {
             try {
                 d->RollbackTr(tr);
@@ -432,8 +450,6 @@ int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
         }
         throw;
     }
-    ISC_STATUS_ARRAY st;
-    if (local) isc_dsql_free_statement(st, &local, DSQL_drop);
     return linhas;
 }
 
