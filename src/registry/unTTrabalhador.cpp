@@ -286,7 +286,11 @@ bool TTrabalhador::ExisteVinculo() {
     FCodigoMensagem.clear();
     TVinculo* v = Vinculo();
     try {
-        if (TemLinha("SELECT EMPREGADO.NU_PIS " + FFrom + " WHERE VINCULO.NU_TIPO_INSO_EMPRA = " +
+        // The bond and its worker by their keys (the replacement row of the full
+        // query changes nothing here).
+        if (TemLinha("SELECT EMPREGADO.NU_PIS FROM SVADBG04_VINCULO_EMPREGATICIO VINCULO "
+                     "INNER JOIN SVADBG03_EMPREGADO EMPREGADO ON EMPREGADO.NU_PIS = VINCULO.NU_PIS "
+                     "WHERE VINCULO.NU_TIPO_INSO_EMPRA = " +
                      Num(v->TipoInscricao) + " AND VINCULO.NU_INSCRICAO = " + Num(v->Inscricao) +
                      " AND EMPREGADO.NU_PIS = " + Num(v->PIS) + " AND VINCULO.NU_CATEGORIA = " +
                      Num(v->Categoria) + " AND VINCULO.DT_ADMISSAO_VINCULO = " + U::SqlData(v->Admissao))) {
