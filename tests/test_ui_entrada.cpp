@@ -1,5 +1,6 @@
 // First run: from an empty database, typing the responsible party in the
 // first-run dialog, to the main window.
+#include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
 
 #include "app/ui/uAplicacao.h"
@@ -32,18 +33,6 @@ public:
     void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
 };
 
-void QuandoAbrir(const QString& nome, std::function<void(QWidget*)> acao) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == nome && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            acao(w);
-        }
-    });
-    timer->start(20);
-}
 
 void Preencher(TfrmResponsavel* r) {
     r->cmbTipo->setCurrentIndex(0);

@@ -1,6 +1,7 @@
 // The payroll import from the windows: the first-run dialog takes a new user
 // from an empty database to the main window with the imported registry; the
 // chooser accepts only an existing TOLV.RE.
+#include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
 
 #include "app/ui/uAplicacao.h"
@@ -32,18 +33,6 @@ public:
     void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
 };
 
-void QuandoAbrir(const QString& nome, std::function<void(QWidget*)> acao) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == nome && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            acao(w);
-        }
-    });
-    timer->start(20);
-}
 
 // The clean example with its payment date moved into the loaded edition's window.
 QString ExemploNaJanela(TAmbienteTeste& amb) {

@@ -1,4 +1,5 @@
 // The program's start-up sequence, run in-process with scripted answers.
+#include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
 
 #include "app/ui/uAplicacao.h"
@@ -35,20 +36,6 @@ public:
     }
 };
 
-// Runs an action on the modal window that opens next (polling the event loop).
-void QuandoAbrir(const QString& nome, std::function<void(QWidget*)> acao, QStringList* vistas = nullptr) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == nome && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            if (vistas) vistas->append(nome);
-            acao(w);
-        }
-    });
-    timer->start(20);
-}
 
 void InserirEmpresa() {
     DBUtils()->ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "

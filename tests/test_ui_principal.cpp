@@ -1,6 +1,7 @@
 // The main window on a database with a responsible party and a company:
 // title, size, menus, enabling rules, the guards of the participation
 // commands, the locked state and every command whose feature is not built.
+#include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
 
 #include "app/ui/uArvore.h"
@@ -51,18 +52,6 @@ public:
     }
 };
 
-void QuandoAbrir(const QString& nome, std::function<void(QWidget*)> acao) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == nome && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            acao(w);
-        }
-    });
-    timer->start(20);
-}
 
 void Sql(const QString& s) { DBUtils()->ExecutarSQL(s); }
 
