@@ -13,10 +13,10 @@ class TfrmEntrada : public QDialog {
 public:
     explicit TfrmEntrada(QWidget* pai = nullptr);
 
-    static constexpr int LARGURA = 600;
+    static constexpr int LARGURA = 680;
     static constexpr int ALTURA = 324;
     static constexpr int ALTURA_RESPONSAVEL = 430;
-    static constexpr int LARGURA_RESPONSAVEL = 640;
+    static constexpr int LARGURA_RESPONSAVEL = 680;
 
     QRadioButton* rbtFolha;
     QRadioButton* rbtResponsavel;
