@@ -222,14 +222,18 @@ int TEmpresa::ContarVinculosCategoria(int tipo, int categoria, bool igual, qint6
 
 // ------------------------------------------------------------------ storage
 
+bool TEmpresa::EstadoArmazenado(QString& estado) const {
+    auto ds = DBUtils()->AbrirConsulta(
+        QStringLiteral("SELECT EMP.IC_ESTADO_EMPRESA FROM SVADBG02_EMPRESA EMP WHERE ") + CondicaoChave());
+    estado = ds->IsEmpty() ? QString() : ds->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed();
+    return !ds->IsEmpty();
+}
+
 bool TEmpresa::Incluir() {
     FCodigoMensagem.clear();
     try {
-        auto ds = DBUtils()->AbrirConsulta(
-            QStringLiteral("SELECT EMP.IC_ESTADO_EMPRESA FROM SVADBG02_EMPRESA EMP WHERE ") + CondicaoChave());
-        ds->First();
-        const QString estado = ds->IsEmpty() ? QString()
-                                             : ds->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed();
+        QString estado;
+        const bool existe = EstadoArmazenado(estado);
         if (estado == QLatin1String("E") || estado == QLatin1String("A")) {
             FCodigoMensagem = QStringLiteral("0207");
             return false;
@@ -240,7 +244,7 @@ bool TEmpresa::Incluir() {
             ExecutarPromover();
             FEstado = QStringLiteral("A");
             AvisarEstado(FEstado);
-        } else if (ds->IsEmpty()) {
+        } else if (!existe) {
             DBUtils()->ExecutarSQL(
                 QStringLiteral("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, "
                                "NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, "
@@ -320,11 +324,8 @@ void TEmpresa::ExcluirVinculos() {
 bool TEmpresa::Excluir() {
     FCodigoMensagem.clear();
     try {
-        auto ds = DBUtils()->AbrirConsulta(
-            QStringLiteral("SELECT EMP.IC_ESTADO_EMPRESA FROM SVADBG02_EMPRESA EMP WHERE ") + CondicaoChave());
-        ds->First();
-        const QString estado = ds->IsEmpty() ? QString()
-                                             : ds->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed();
+        QString estado;
+        EstadoArmazenado(estado);
         if (estado == QLatin1String("R")) return true; // not a company: nothing of a company to delete
         ExcluirVinculos();
         if (estado == QLatin1String("E")) {

@@ -77,6 +77,8 @@ public:
     void CarregarAtributos() override;
 
 private:
+    // The state letter of this inscription in the database; false when no row.
+    bool EstadoArmazenado(QString& estado) const;
     void ExecutarAlterar();
     void ExecutarPromover();
     void ExecutarRebaixar();
