@@ -367,10 +367,24 @@ private slots:
         Conferir(motor.Linha(400), {2096.96, 20.96, 398.44, 524.24, 104.84});
     }
 
-    void atrasadoMulta2020SemContribuicao() {
-        // From 2020 the late fine of an I1 termination carries no
-        // contribution (formula B0): late fine = U - (deposit + JAM).
+    void multaAtrasada2020_data() {
+        QTest::addColumn<QString>("mov");
+        QTest::addColumn<double>("deposito");
+        QTest::addColumn<double>("multa");
+        // From 2020 the late fine of an I1 termination carries no contribution
+        // (formula B0): late fine = U - (deposit + JAM). No JAM (edition minus
+        // two months is before the competence): U = 450.00; deposit 400.00.
+        QTest::newRow("I1 sem contribuição") << "I1" << 400.00 << 50.00;
+        // Formula D for an I2 fine: U = t2(base x I x z) = t2(1000 x 0.45 x 0.5) = 225.00; deposit 200.00.
+        QTest::newRow("I2") << "I2" << 200.00 << 25.00;
+    }
+
+    void multaAtrasada2020() {
+        QFETCH(QString, mov);
+        QFETCH(double, deposito);
+        QFETCH(double, multa);
         TCaso c;
+        c.mov = mov;
         c.rescisao = D(20, 1, 2020);
         c.remAnterior = c.remRescisao = c.remAviso = 0;
         c.saldo = 1000;
@@ -380,25 +394,7 @@ private slots:
         DefinirPagamento(D(14, 2, 2020));
         TCalculo motor;
         QVERIFY(motor.CalcularVinculo(Dados(c)));
-        // No JAM (edition minus two months is before the competence):
-        // U = 450.00; deposit 400.00; late fine 50.00.
-        Conferir(motor.Linha(400), {400.00, 0, 50.00, 0, 0});
-    }
-
-    void multaAtrasadaI2() {
-        // Formula D for the fine: U = t2(base x I x z).
-        TCaso c;
-        c.mov = "I2";
-        c.rescisao = D(20, 1, 2020);
-        c.remAnterior = c.remRescisao = c.remAviso = 0;
-        c.saldo = 1000;
-        Gravar(c);
-        Indices(D(1, 2, 2020), D(14, 2, 2020), 0.01, 1.0, 0.1, 0.1, 0.1, {D(30, 1, 2020), D(7, 1, 2020)}, 0.1, 0.45, 2019);
-        DefinirPagamento(D(14, 2, 2020));
-        TCalculo motor;
-        QVERIFY(motor.CalcularVinculo(Dados(c)));
-        // U = t2(1000 x 0.45 x 0.5) = 225.00; deposit 200.00; late fine 25.00.
-        Conferir(motor.Linha(400), {200.00, 0, 25.00, 0, 0});
+        Conferir(motor.Linha(400), {deposito, 0, multa, 0, 0});
     }
 
     void jamDoSaldo() {
