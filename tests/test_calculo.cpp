@@ -172,6 +172,16 @@ private slots:
         QTest::newRow("vespera da reforma") << c << "07/11/2017" << "20/11/2017" << "20/11/2017" << "20/11/2017";
         c.rescisao = D(11, 11, 2017); c.aviso = 2;
         QTest::newRow("dia da reforma") << c << "07/11/2017" << "21/11/2017" << "21/11/2017" << "21/11/2017";
+        c.rescisao = D(12, 11, 2017); c.aviso = 2;
+        QTest::newRow("dia seguinte a reforma") << c << "07/11/2017" << "22/11/2017" << "22/11/2017" << "22/11/2017";
+        // Worked notice around the reform: the next business day before it,
+        // ten days after it (11/11/2017 is a Saturday).
+        c.rescisao = D(10, 11, 2017); c.aviso = 1;
+        QTest::newRow("trabalhado vespera da reforma") << c << "07/11/2017" << "13/11/2017" << "13/11/2017" << "13/11/2017";
+        c.rescisao = D(11, 11, 2017); c.aviso = 1;
+        QTest::newRow("trabalhado dia da reforma") << c << "07/11/2017" << "21/11/2017" << "21/11/2017" << "21/11/2017";
+        c.rescisao = D(12, 11, 2017); c.aviso = 1;
+        QTest::newRow("trabalhado dia seguinte a reforma") << c << "07/11/2017" << "22/11/2017" << "22/11/2017" << "22/11/2017";
         c.rescisao = D(10, 1, 2018); c.aviso = 2; c.dissidio = D(15, 2, 2018); c.valorDissidio = 800;
         QTest::newRow("dissidio posterior") << c << "07/03/2018" << "07/03/2018" << "07/03/2018" << "07/03/2018";
         c.dissidio = DataVazia; c.valorDissidio = 0;
@@ -237,6 +247,12 @@ private slots:
         { TCaso x = c; x.fpas = 604; x.tipo = 1; x.simples = 4; QTest::newRow("604 CNPJ simples 4") << x << "N" << "N" << "S"; }
         { TCaso x = c; x.rescisao = D(20, 12, 2001); QTest::newRow("antes de 2002") << x << "N" << "N" << "N"; }
         { TCaso x = c; x.rescisao = D(15, 1, 2002); QTest::newRow("janeiro 2002") << x << "N" << "S" << "S"; }
+        // The fine contributes from terminations on 01/01/2002; the deposits by competence.
+        { TCaso x = c; x.rescisao = D(31, 12, 2001); QTest::newRow("31/12/2001") << x << "N" << "N" << "N"; }
+        { TCaso x = c; x.rescisao = D(1, 1, 2002); QTest::newRow("01/01/2002") << x << "N" << "S" << "S"; }
+        { TCaso x = c; x.rescisao = D(2, 1, 2002); QTest::newRow("02/01/2002") << x << "N" << "S" << "S"; }
+        { TCaso x = c; x.rescisao = D(31, 12, 2006); QTest::newRow("31/12/2006") << x << "S" << "S" << "S"; }
+        { TCaso x = c; x.rescisao = D(1, 1, 2007); QTest::newRow("01/01/2007") << x << "S" << "N" << "S"; }
         { TCaso x = c; x.rescisao = D(15, 1, 2007); QTest::newRow("janeiro 2007") << x << "S" << "N" << "S"; }
         { TCaso x = c; x.mov = "I2"; QTest::newRow("I2") << x << "S" << "S" << "N"; }
         { TCaso x = c; x.mov = "i1"; QTest::newRow("i1 minusculo") << x << "S" << "S" << "S"; }
@@ -277,12 +293,21 @@ private slots:
           QTest::newRow("categoria 4 ate 01/2003") << x << 406 << 20.0 << 5.0; }
         { TCaso x = c; x.categoria = 4; x.remRescisao = 1000; x.rescisao = D(20, 2, 2003);
           QTest::newRow("categoria 4 depois de 01/2003") << x << 407 << 80.0 << 5.0; }
+        { TCaso x = c; x.categoria = 4; x.remAnterior = 1000; x.rescisao = D(20, 1, 2003);
+          QTest::newRow("categoria 4 em 12/2002") << x << 406 << 20.0 << 5.0; }
+        { TCaso x = c; x.categoria = 4; x.remRescisao = 1000; x.rescisao = D(20, 1, 2003);
+          QTest::newRow("categoria 4 em 01/2003") << x << 407 << 20.0 << 5.0; }
         { TCaso x = c; x.rescisao = D(20, 3, 2018); x.remAnterior = 100.99;
           QTest::newRow("truncamento 100,99 a 8%") << x << 406 << 8.07 << 0.0; }
         { TCaso x = c; x.rescisao = D(15, 12, 2019); x.saldo = 10000; x.remAnterior = x.remRescisao = x.remAviso = 0;
           QTest::newRow("multa I1 2019") << x << 400 << 4000.0 << 1000.0; }
         { TCaso x = c; x.rescisao = D(15, 1, 2020); x.saldo = 10000; x.remAnterior = x.remRescisao = x.remAviso = 0;
           QTest::newRow("multa I1 2020") << x << 400 << 4000.0 << 0.0; }
+        // The fine's contribution ends with terminations from 01/01/2020.
+        for (const TDateTime t : {D(31, 12, 2019), D(1, 1, 2020), D(2, 1, 2020)}) {
+            TCaso x = c; x.rescisao = t; x.saldo = 10000; x.remAnterior = x.remRescisao = x.remAviso = 0;
+            QTest::newRow(qPrintable("multa I1 " + Txt(t))) << x << 400 << 4000.0 << (t < D(1, 1, 2020) ? 1000.0 : 0.0);
+        }
         { TCaso x = c; x.rescisao = D(15, 12, 2019); x.mov = "I2"; x.saldo = 10000; x.remAnterior = x.remRescisao = x.remAviso = 0;
           QTest::newRow("multa I2 20%") << x << 400 << 2000.0 << 0.0; }
         { TCaso x = c; x.rescisao = D(15, 12, 2019); x.mov = "I5"; x.saldo = 10000; x.remAnterior = x.remRescisao = x.remAviso = 0;
@@ -395,6 +420,157 @@ private slots:
         TCalculo motor;
         QVERIFY(motor.CalcularVinculo(Dados(c)));
         Conferir(motor.Linha(400), {deposito, 0, multa, 0, 0});
+    }
+
+    // The late fine of an I2 termination restates with 40 % of the guide
+    // coefficient up to 31/12/2019 and 50 % from 01/01/2020 (formula D):
+    // base 1000, coefficient 0.6, deposit 200. Terminations on 01/01 and
+    // 02/01/2020 look the coefficient up with the due date 13/01/2020.
+    void multaAtrasadaViradaDe2020_data() {
+        QTest::addColumn<TDateTime>("rescisao");
+        QTest::addColumn<double>("jam");
+        QTest::addColumn<double>("multa");
+        // Competence 12/2019 is restated (edition 02/2020): JAM 2.00; U = 240.00.
+        QTest::newRow("31/12/2019") << D(31, 12, 2019) << 2.00 << 38.00;
+        // U = 300.00, no JAM.
+        QTest::newRow("01/01/2020") << D(1, 1, 2020) << 0.0 << 100.00;
+        QTest::newRow("02/01/2020") << D(2, 1, 2020) << 0.0 << 100.00;
+    }
+    void multaAtrasadaViradaDe2020() {
+        QFETCH(TDateTime, rescisao);
+        QFETCH(double, jam);
+        QFETCH(double, multa);
+        TCaso c;
+        c.mov = "I2";
+        c.rescisao = rescisao;
+        c.remAnterior = c.remRescisao = c.remAviso = 0;
+        c.saldo = 1000;
+        Gravar(c);
+        Indices(D(1, 2, 2020), D(14, 2, 2020), 0.01, 1.0, 0.1, 0.1, 0.1, {D(10, 1, 2020), D(13, 1, 2020)}, 0.1, 0.6, 2019);
+        DefinirPagamento(D(14, 2, 2020));
+        TCalculo motor;
+        QVERIFY(motor.CalcularVinculo(Dados(c)));
+        Conferir(motor.Linha(400), {200.00, jam, multa, 0, 0});
+    }
+
+    // Late fine of an I5 termination: restated only for terminations from the
+    // labour reform (11/11/2017) on; before it the line has no formula.
+    void multaAtrasadaI5Reforma_data() {
+        QTest::addColumn<TDateTime>("rescisao");
+        QTest::addColumn<bool>("comMulta");
+        QTest::newRow("10/11/2017") << D(10, 11, 2017) << false;
+        QTest::newRow("11/11/2017") << D(11, 11, 2017) << true;
+        QTest::newRow("12/11/2017") << D(12, 11, 2017) << true;
+    }
+    void multaAtrasadaI5Reforma() {
+        QFETCH(TDateTime, rescisao);
+        QFETCH(bool, comMulta);
+        TCaso c;
+        c.mov = "I5";
+        c.rescisao = rescisao;
+        c.remAnterior = c.remRescisao = c.remAviso = 0;
+        c.saldo = 1000;
+        Gravar(c);
+        Indices(D(1, 5, 2018), D(15, 5, 2018), 0.0, 1.0, 0.1, 0.1, 0.1,
+                {D(20, 11, 2017), D(21, 11, 2017), D(22, 11, 2017)}, 0.1, 0.6, 2017);
+        DefinirPagamento(D(15, 5, 2018));
+        TCalculo motor;
+        QVERIFY(motor.CalcularVinculo(Dados(c)));
+        QCOMPARE(motor.Linha(400).indicadorPontual, QString("N"));
+        if (comMulta) // U = 1000 x 0.6 x 0.4 = 240.00; deposit 200.00.
+            Conferir(motor.Linha(400), {200.00, 0, 40.00, 0, 0});
+        else
+            Conferir(motor.Linha(400), {0, 0, 0, 0, 0});
+    }
+
+    // The option-date classes of the JAM and simplified columns.
+    void sufixoOpcao_data() {
+        QTest::addColumn<TDateTime>("opcao");
+        QTest::addColumn<QString>("sufixo");
+        QTest::newRow("31/12/1966") << D(31, 12, 1966) << "";
+        QTest::newRow("01/01/1967") << D(1, 1, 1967) << "_67";
+        QTest::newRow("31/12/1967") << D(31, 12, 1967) << "_67";
+        QTest::newRow("01/01/1968") << D(1, 1, 1968) << "_68";
+        QTest::newRow("31/12/1970") << D(31, 12, 1970) << "_70";
+        QTest::newRow("01/01/1971") << D(1, 1, 1971) << "_ATE_0971";
+        QTest::newRow("22/09/1971") << D(22, 9, 1971) << "_ATE_0971";
+        QTest::newRow("23/09/1971") << D(23, 9, 1971) << "_MAIOR_0971";
+        QTest::newRow("24/09/1971") << D(24, 9, 1971) << "_MAIOR_0971";
+        QTest::newRow("vazia") << DataVazia << "";
+    }
+    void sufixoOpcao() {
+        QFETCH(TDateTime, opcao);
+        QFETCH(QString, sufixo);
+        QCOMPARE(TCalculo::SufixoOpcao(opcao), sufixo);
+    }
+
+    // The guide coefficient of terminations on 01/01 and 02/01/2020 is looked
+    // up with the due date 13/01/2020, and a payment on 13/01/2020 with 14/01.
+    void guiaDatasEspeciais2020_data() {
+        QTest::addColumn<TDateTime>("rescisao");
+        QTest::addColumn<TDateTime>("pagamento");
+        QTest::addColumn<QString>("vencimento");
+        QTest::addColumn<double>("indice");
+        QTest::newRow("rescisao 31/12/2019") << D(31, 12, 2019) << D(13, 1, 2020) << "12/01/2020" << 1.0;
+        QTest::newRow("rescisao 01/01/2020") << D(1, 1, 2020) << D(13, 1, 2020) << "13/01/2020" << 2.0;
+        QTest::newRow("rescisao 02/01/2020") << D(2, 1, 2020) << D(13, 1, 2020) << "13/01/2020" << 2.0;
+        QTest::newRow("rescisao 03/01/2020") << D(3, 1, 2020) << D(13, 1, 2020) << "12/01/2020" << 1.0;
+        QTest::newRow("pagamento 12/01/2020") << D(1, 1, 2020) << D(12, 1, 2020) << "13/01/2020" << 4.0;
+        QTest::newRow("pagamento 14/01/2020") << D(1, 1, 2020) << D(14, 1, 2020) << "13/01/2020" << 2.0;
+    }
+    void guiaDatasEspeciais2020() {
+        QFETCH(TDateTime, rescisao);
+        QFETCH(TDateTime, pagamento);
+        QFETCH(QString, vencimento);
+        QFETCH(double, indice);
+        auto& bd = *DBUtils();
+        bd.ExecutarSQL("DELETE FROM SVADBT16_INDICE_GUIA_RESCISORIA");
+        // (due date looked up, payment looked up) -> a coefficient naming the pair.
+        const QList<std::tuple<TDateTime, TDateTime, int>> linhas{{D(10, 1, 2020), D(13, 1, 2020), 1},
+                                                                  {D(13, 1, 2020), D(14, 1, 2020), 2},
+                                                                  {D(13, 1, 2020), D(13, 1, 2020), 3},
+                                                                  {D(13, 1, 2020), D(12, 1, 2020), 4},
+                                                                  {D(10, 1, 2020), D(12, 1, 2020), 5}};
+        for (const auto& [v, p, i] : linhas)
+            bd.ExecutarSQL(QString("INSERT INTO SVADBT16_INDICE_GUIA_RESCISORIA VALUES (%1, %2, %3, %4, 0)")
+                               .arg(L(D(1, 1, 2020)), L(v), L(p)).arg(i));
+        TCalculo motor; // holds the business-day calendar
+        TDateTime venc = D(12, 1, 2020); // a Sunday: looked up on the business day before
+        bool encontrado = false;
+        const double r = TCalculo::IndiceGuiaRescisoria(false, D(1, 1, 2020), venc, pagamento, rescisao, &encontrado);
+        QVERIFY(encontrado);
+        QCOMPARE(r, indice);
+        QCOMPARE(Txt(venc), vencimento);
+    }
+
+    // The interest class of the simplified factor: payments on days 1 to 7
+    // take class 2 for competences before 09/1989, days 8 and 9 always
+    // class 2, later days class 1.
+    void classeJurosProRata_data() {
+        QTest::addColumn<TDateTime>("pagamento");
+        QTest::addColumn<TDateTime>("competencia");
+        QTest::addColumn<double>("fator");
+        QTest::newRow("dia 7, 08/1989") << D(7, 1, 2020) << D(1, 8, 1989) << 1.2;
+        QTest::newRow("dia 7, 09/1989") << D(7, 1, 2020) << D(1, 9, 1989) << 1.1;
+        QTest::newRow("dia 7, 10/1989") << D(7, 1, 2020) << D(1, 10, 1989) << 1.1;
+        QTest::newRow("dia 8") << D(8, 1, 2020) << D(1, 9, 1989) << 1.2;
+        QTest::newRow("dia 9") << D(9, 1, 2020) << D(1, 9, 1989) << 1.2;
+        QTest::newRow("dia 10") << D(10, 1, 2020) << D(1, 8, 1989) << 1.1;
+    }
+    void classeJurosProRata() {
+        QFETCH(TDateTime, pagamento);
+        QFETCH(TDateTime, competencia);
+        QFETCH(double, fator);
+        auto& bd = *DBUtils();
+        bd.ExecutarSQL("DELETE FROM SVADBT17_INDICE_SIMPLIFICADO");
+        bd.ExecutarSQL("DELETE FROM SVADBT18_INDICE_PRORATA");
+        QStringList v;
+        for (int i = 0; i < 6; ++i) v << "0";
+        for (int i = 0; i < 6; ++i) v << "1.1" << "1.2"; // class 1, class 2 of each option column
+        bd.ExecutarSQL("INSERT INTO SVADBT17_INDICE_SIMPLIFICADO VALUES ('2020-01-01', '2000-01-01', " + v.join(", ") + ")");
+        bd.ExecutarSQL("INSERT INTO SVADBT18_INDICE_PRORATA VALUES ('2020-01-01', " + L(pagamento) + ", 1, 1, 1)");
+        const double r = TCalculo::IndiceProRata(D(1, 1, 2000), pagamento, competencia, D(1, 1, 1980), D(1, 1, 2020));
+        QCOMPARE(r, fator);
     }
 
     void jamDoSaldo() {
