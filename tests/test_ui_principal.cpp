@@ -618,7 +618,8 @@ void TestePrincipal::edicaoTravaORestoDaJanela() {
     VerificarTravadaPorEdicao(w, true);
     QCOMPARE(w.TelaEmEdicao(), static_cast<QWidget*>(r));
     QVERIFY(r->edtRazaoSocial->isEnabled());
-    r->edtRazaoSocial->setFocus();
+    // The keyboard goes to the screen's first field to edit.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(r->edtRazaoSocial));
     QTest::keyClicks(r->edtRazaoSocial, " NOVO");
     // A click on a company node changes nothing: the typed text survives.
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);

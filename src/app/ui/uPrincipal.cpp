@@ -703,7 +703,15 @@ void TfrmPrincipal::Travar(bool travar) {
     if (FTravas == 0 && !travar) {
         AtualizarMenus();
         if (EmEdicao()) {
-            if (!FTelaEdicao->isAncestorOf(QApplication::focusWidget())) FTelaEdicao->setFocus();
+            // The keyboard goes to the editing screen: its first field that
+            // takes the focus, unless one of its fields has it already.
+            if (!FTelaEdicao->isAncestorOf(QApplication::focusWidget()))
+                for (QWidget* c = FTelaEdicao->nextInFocusChain(); c && c != FTelaEdicao; c = c->nextInFocusChain())
+                    if (FTelaEdicao->isAncestorOf(c) && c->isVisible() && c->isEnabled() &&
+                        (c->focusPolicy() & Qt::TabFocus)) {
+                        c->setFocus();
+                        break;
+                    }
         } else {
             tvwArvore->setFocus();
         }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -308,6 +309,11 @@ void TfrmResponsavel::Alterar() {
     PreencherListas();
     DefinirModo(mdAlterar);
     edtRazaoSocial->setFocus();
+    // Run as a command of the main window, the screen is enabled only once
+    // the command ends: the focus is set again then.
+    QTimer::singleShot(0, edtRazaoSocial, [this] {
+        if (FModo == mdAlterar && !edtRazaoSocial->hasFocus()) edtRazaoSocial->setFocus();
+    });
 }
 
 void TfrmResponsavel::Cancelar() {
