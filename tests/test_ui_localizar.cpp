@@ -64,6 +64,7 @@ private slots:
     void filtroTextosMarcados_data();
     void filtroTextosMarcados();
     void filtroAlturas();
+    void gradeCabeSeusTextos();
 
 private:
     TRoteiro FRoteiro;
@@ -297,6 +298,33 @@ void TesteLocalizar::filtroAlturas() {
     p.show();
     QVERIFY(!p.btnLocalizar->isEnabled()); // the empty mask counts as empty
     QVERIFY(p.edtPIS->isHidden());
+}
+
+void TesteLocalizar::gradeCabeSeusTextos() {
+    // Every column holds its title and its widest formatted value; one line
+    // of text per row.
+    TfrmLocalizar f;
+    f.show();
+    QTableWidget* g = f.grdResultado;
+    auto cabe = [g](int coluna, const QString& exemplo) {
+        QFont negrito = g->horizontalHeader()->font();
+        negrito.setBold(true);
+        const QString titulo = g->horizontalHeaderItem(coluna)->text();
+        const int preciso = std::max(QFontMetrics(negrito).horizontalAdvance(titulo),
+                                     g->fontMetrics().horizontalAdvance(exemplo)) + 12;
+        return g->columnWidth(coluna) >= preciso;
+    };
+    f.cmbProcurar->setCurrentIndex(0);
+    QCOMPARE(g->horizontalHeaderItem(1)->text(), QString::fromUtf8("Inscrição"));
+    QVERIFY(cabe(1, "00.000.000/0000-00"));
+    QVERIFY(g->columnWidth(0) >= 390);
+    f.cmbProcurar->setCurrentIndex(1);
+    QCOMPARE(g->horizontalHeaderItem(2)->text(), QString::fromUtf8("Data Admissão"));
+    QVERIFY(cabe(1, "000.00000.00-0"));
+    QVERIFY(cabe(2, "00/00/0000"));
+    QVERIFY(g->columnWidth(0) >= 290);
+    QVERIFY2(g->verticalHeader()->defaultSectionSize() <= g->fontMetrics().height() + 8,
+             qPrintable(QString::number(g->verticalHeader()->defaultSectionSize())));
 }
 
 QTEST_MAIN(TesteLocalizar)

@@ -29,6 +29,11 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QSignalSpy>
+#include <QScrollBar>
+#include <QHeaderView>
+#include "store/unTUtilitarios.h"
+#include <tuple>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -40,8 +45,13 @@ public:
     QStringList textos;
     QList<bool> travada; // whether the main window was locked while each one showed
     TfrmPrincipal* janela = nullptr;
+    QList<int> respostas; // answers given in turn; then the default button
     int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
         textos.append(texto);
+        if (!respostas.isEmpty()) {
+            travada.append(false);
+            return respostas.takeFirst();
+        }
         travada.append(janela && janela->Travada() && !janela->tvwArvore->isEnabled() &&
                        !janela->mnuArquivo->menuAction()->isEnabled() && !janela->tlbPrincipal->isEnabled());
         return ResultadoBotao(botaoPadrao);
@@ -100,6 +110,16 @@ private slots:
     void solicitacaoDeSaldoSemRegistros();
     void alteracaoDeNomePendente();
     void recargaDoMovimentoReconstroiArvore();
+    void escNaoFechaAJanela();
+    void fecharComEdicaoPergunta_data();
+    void fecharComEdicaoPergunta();
+    void edicaoTravaORestoDaJanela();
+    void telaQualquerUsaATravaDeEdicao();
+    void inscricaoCompletadaComZeros();
+    void gravarResponsavelMantemArvore();
+    void siteSemNavegadorAvisa();
+    void nomesLongosNaArvore();
+    void caixaDeContatoMostraVinteCaracteres();
 
 private:
     TRoteiro FRoteiro;
@@ -474,6 +494,273 @@ void TestePrincipal::recargaDoMovimentoReconstroiArvore() {
     RecarregarMovimento(true);
     QCOMPARE(DataPagamento, DataVazia);
     QCOMPARE(Arvore()->QuantidadeRegistros(), 5);
+}
+
+namespace {
+
+// A responsible party that passes every check of the screen, a company with
+// two bonds.
+void DadosCompletos() {
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, NO_CONTATO, DE_LOGRADOURO, "
+        "NO_BAIRRO, NU_CEP, NO_LOCALIDADE, SG_UF, NU_DDD, NU_TELEFONE, IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, "
+        "'RESPONSAVEL LTDA', 'JOSE SILVA', 'RUA DAS FLORES 10', 'CENTRO', 70040010, 'BRASILIA', 'DF', 61, 33334444, "
+        "'R')");
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 11444777000161, 'ALFA COMERCIO', 'E')");
+    Sql("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (12345678919, 'JOAO DA SILVA')");
+    Sql("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (10000000001, 'MARIA SOUZA')");
+    Sql("INSERT INTO SVADBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, 11444777000161, 12345678919, 1, '2010-01-04', 0)");
+    Sql("INSERT INTO SVADBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, 11444777000161, 10000000001, 1, '2011-01-04', 0)");
+}
+
+void Mostrar(TfrmPrincipal& w) {
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// Every part of the window other than the editing screen is locked.
+void VerificarTravadaPorEdicao(TfrmPrincipal& w, bool travada) {
+    QCOMPARE(w.EmEdicao(), travada);
+    QCOMPARE(w.tvwArvore->isEnabled(), !travada);
+    QCOMPARE(w.tabArvore->isEnabled(), !travada);
+    for (QMenu* m : {w.mnuEditar, w.mnuExibir, w.mnuRelatorios, w.mnuFerramentas, w.mnuAjuda})
+        QCOMPARE(m->menuAction()->isEnabled(), !travada);
+    for (QAction* a : {w.actImportarFolha, w.actSobre, w.actCargaIndices, w.actBackup, w.actSite})
+        QCOMPARE(a->isEnabled(), !travada);
+    // The commands with enabling rules of their own are all off.
+    if (travada)
+        for (QAction* a : {w.actLocalizar, w.actNovoEmpresa, w.actNovoTrabalhador, w.actAlterar, w.actExcluir})
+            QVERIFY(!a->isEnabled());
+    if (travada) QVERIFY(!w.tbtNovo->isEnabled());
+    QCOMPARE(w.tbtRelatorios->isEnabled(), !travada);
+    QVERIFY(w.actSair->isEnabled());
+    QVERIFY(w.mnuArquivo->menuAction()->isEnabled());
+    QVERIFY(w.pnlDireita->isEnabled());
+}
+
+} // namespace
+
+void TestePrincipal::escNaoFechaAJanela() {
+    TAmbienteTeste amb;
+    DadosCompletos();
+    TfrmPrincipal w;
+    Mostrar(w);
+    QTest::keyClick(w.tvwArvore, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    // Nor in the middle of an edit.
+    w.actAlterar->trigger();
+    TfrmResponsavel* r = w.frmResponsavel1;
+    r->edtRazaoSocial->setFocus();
+    QTest::keyClicks(r->edtRazaoSocial, " NOVO");
+    QTest::keyClick(r->edtRazaoSocial, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QCOMPARE(r->Modo(), TfrmResponsavel::mdAlterar);
+    QCOMPARE(r->edtRazaoSocial->text(), QString("RESPONSAVEL LTDA NOVO"));
+    QVERIFY(FRoteiro.textos.isEmpty());
+}
+
+void TestePrincipal::fecharComEdicaoPergunta_data() {
+    QTest::addColumn<bool>("peloSair");
+    QTest::newRow("botão fechar da janela") << false;
+    QTest::newRow("comando Sair") << true;
+}
+
+void TestePrincipal::fecharComEdicaoPergunta() {
+    QFETCH(bool, peloSair);
+    TAmbienteTeste amb;
+    DadosCompletos();
+    TfrmPrincipal w;
+    Mostrar(w);
+    auto fechar = [&] {
+        if (peloSair) w.actSair->trigger();
+        else w.close();
+    };
+    w.actAlterar->trigger();
+    TfrmResponsavel* r = w.frmResponsavel1;
+    QTest::keyClicks(r->edtRazaoSocial, " NOVO");
+    // "No" (the default answer): the window stays, the edit goes on.
+    fechar();
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos[0].contains(QString::fromUtf8("edição em andamento")), qPrintable(FRoteiro.textos[0]));
+    QVERIFY(w.isVisible());
+    QVERIFY(amb.Sessao().Conectado());
+    QCOMPARE(r->edtRazaoSocial->text(), QString("RESPONSAVEL LTDA NOVO"));
+    QVERIFY(w.EmEdicao());
+    // "Yes": the program ends as "Sair" does.
+    FRoteiro.respostas = {mrYes};
+    fechar();
+    QCOMPARE(FRoteiro.textos.size(), 2);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QVERIFY(!amb.Sessao().Conectado());
+    amb.Sessao().Conectar();
+    // Without an edit nothing is asked.
+    TfrmPrincipal w2;
+    Mostrar(w2);
+    w2.close();
+    QVERIFY(!w2.isVisible());
+    QCOMPARE(FRoteiro.textos.size(), 2);
+}
+
+void TestePrincipal::edicaoTravaORestoDaJanela() {
+    TAmbienteTeste amb;
+    DadosCompletos();
+    TfrmPrincipal w;
+    FRoteiro.janela = &w;
+    Mostrar(w);
+    VerificarTravadaPorEdicao(w, false);
+    w.actAlterar->trigger();
+    TfrmResponsavel* r = w.frmResponsavel1;
+    QCOMPARE(r->Modo(), TfrmResponsavel::mdAlterar);
+    VerificarTravadaPorEdicao(w, true);
+    QCOMPARE(w.TelaEmEdicao(), static_cast<QWidget*>(r));
+    QVERIFY(r->edtRazaoSocial->isEnabled());
+    // The keyboard goes to the screen's first field to edit.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(r->edtRazaoSocial));
+    QTest::keyClicks(r->edtRazaoSocial, " NOVO");
+    // A click on a company node changes nothing: the typed text survives.
+    TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
+    const QRect ret = w.tvwArvore->visualRect(w.tvwArvore->Modelo()->Indice(empresa));
+    QVERIFY(ret.isValid());
+    QTest::mouseClick(w.tvwArvore->viewport(), Qt::LeftButton, {}, ret.center());
+    QCOMPARE(w.NoSelecionado(), Arvore()->Raiz());
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(r));
+    QCOMPARE(r->edtRazaoSocial->text(), QString("RESPONSAVEL LTDA NOVO"));
+    // Neither do the commands' keys.
+    QTest::keyClick(r->edtRazaoSocial, Qt::Key_F8);
+    QTest::keyClick(r->edtRazaoSocial, Qt::Key_F9);
+    QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(w.tabArvore->currentIndex(), 0);
+    QCOMPARE(r->edtRazaoSocial->text(), QString("RESPONSAVEL LTDA NOVO"));
+    QVERIFY(FRoteiro.textos.isEmpty());
+    // Alt+C is "&Cancelar" here (the tab "&Cadastro" is locked): the edit ends,
+    // the stored data come back and the window is free again.
+    QTest::keyClick(r->edtRazaoSocial, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(r->Modo(), TfrmResponsavel::mdExibir);
+    QCOMPARE(r->edtRazaoSocial->text(), QString("RESPONSAVEL LTDA"));
+    QCOMPARE(w.tabArvore->currentIndex(), 0);
+    VerificarTravadaPorEdicao(w, false);
+    QTest::mouseClick(w.tvwArvore->viewport(), Qt::LeftButton, {}, ret.center());
+    QCOMPARE(w.NoSelecionado(), empresa);
+}
+
+void TestePrincipal::telaQualquerUsaATravaDeEdicao() {
+    // The lock belongs to the window: any right-hand screen enters and leaves it.
+    TAmbienteTeste amb;
+    DadosCompletos();
+    TfrmPrincipal w;
+    Mostrar(w);
+    TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
+    w.SelecionarNo(empresa);
+    w.EntrarEdicao(w.frmEmpresas1);
+    VerificarTravadaPorEdicao(w, true);
+    QCOMPARE(w.TelaEmEdicao(), static_cast<QWidget*>(w.frmEmpresas1));
+    // Recomputing the enabling rules keeps the commands locked.
+    w.AtualizarMenus();
+    VerificarTravadaPorEdicao(w, true);
+    w.SairEdicao(w.frmResponsavel1); // another screen cannot end it
+    VerificarTravadaPorEdicao(w, true);
+    w.SairEdicao(w.frmEmpresas1);
+    VerificarTravadaPorEdicao(w, false);
+    QCOMPARE(w.NoSelecionado(), empresa);
+}
+
+void TestePrincipal::inscricaoCompletadaComZeros() {
+    TAmbienteTeste amb;
+    DadosCompletos();
+    TfrmPrincipal w;
+    Mostrar(w);
+    w.actAlterar->trigger();
+    TfrmResponsavel* r = w.frmResponsavel1;
+    for (const auto& [tipo, digitado, esperado] :
+         {std::tuple{0, "1122233300018", "01122233300018"}, std::tuple{1, "12345", "000000012345"}}) {
+        r->cmbTipo->setCurrentIndex(tipo);
+        r->medInscricao->setFocus();
+        r->medInscricao->selectAll();
+        r->medInscricao->del();
+        r->medInscricao->home(false);
+        QTest::keyClicks(r->medInscricao, digitado);
+        r->edtContato->setFocus(); // leaving the box
+        QCOMPARE(TUtilitarios::SomenteDigitos(r->medInscricao->text()), QString(esperado));
+    }
+}
+
+void TestePrincipal::gravarResponsavelMantemArvore() {
+    TAmbienteTeste amb;
+    DadosCompletos();
+    TfrmPrincipal w;
+    Mostrar(w);
+    auto* m = w.tvwArvore->Modelo();
+    TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
+    w.tvwArvore->expand(m->Indice(empresa));
+    w.actAlterar->trigger();
+    TfrmResponsavel* r = w.frmResponsavel1;
+    r->edtRazaoSocial->clear();
+    QTest::keyClicks(r->edtRazaoSocial, "NOVO NOME LTDA");
+    QSignalSpy recarga(m, &QAbstractItemModel::modelReset);
+    r->btnSalvar->click();
+    QTRY_VERIFY(recarga.count() > 0);
+    QCOMPARE(Arvore()->Raiz()->Texto, QString("NOVO NOME LTDA"));
+    QCOMPARE(Arvore()->Raiz()->QuantidadeFilhos(), 1);
+    // The tree was built again, opened as it was, with the root selected.
+    TNoArvore* nova = Arvore()->Raiz()->Filho(0);
+    QVERIFY(w.tvwArvore->isExpanded(m->Indice(Arvore()->Raiz())));
+    QVERIFY(w.tvwArvore->isExpanded(m->Indice(nova)));
+    QCOMPARE(w.NoSelecionado(), Arvore()->Raiz());
+    VerificarTravadaPorEdicao(w, false);
+}
+
+void TestePrincipal::siteSemNavegadorAvisa() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    w.show();
+    auto antigo = TfrmPrincipal::AbrirEndereco();
+    TfrmPrincipal::AbrirEndereco() = [](const QUrl&) { return false; };
+    w.actSite->trigger();
+    TfrmPrincipal::AbrirEndereco() = antigo;
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos[0].contains(TfrmPrincipal::EnderecoSite().toString()), qPrintable(FRoteiro.textos[0]));
+}
+
+void TestePrincipal::nomesLongosNaArvore() {
+    TAmbienteTeste amb;
+    Dados();
+    const QString longo =
+        QString("EMPRESA DE NOME MUITO LONGO COMERCIO INDUSTRIA E SERVICOS DE TRANSPORTE RODOVIARIO LTDA");
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 11222333000262, '" + longo + "', 'E')");
+    TfrmPrincipal w;
+    Mostrar(w);
+    auto* m = w.tvwArvore->Modelo();
+    const QModelIndex raiz = m->index(0, 0);
+    QModelIndex i;
+    for (int k = 0; k < m->rowCount(raiz); ++k)
+        if (m->index(k, 0, raiz).data().toString() == longo) i = m->index(k, 0, raiz);
+    QVERIFY(i.isValid());
+    // The whole name in the tip, and a column as wide as the name (the tree
+    // scrolls sideways instead of cutting it).
+    QCOMPARE(i.data(Qt::ToolTipRole).toString(), longo);
+    QCOMPARE(w.tvwArvore->textElideMode(), Qt::ElideNone);
+    const int largura = w.tvwArvore->fontMetrics().horizontalAdvance(longo);
+    QTRY_VERIFY2(w.tvwArvore->columnWidth(0) >= largura,
+                 qPrintable(QString("%1 < %2").arg(w.tvwArvore->columnWidth(0)).arg(largura)));
+    QVERIFY(w.tvwArvore->columnWidth(0) > w.tvwArvore->viewport()->width());
+    QTRY_VERIFY(w.tvwArvore->horizontalScrollBar()->maximum() > 0);
+}
+
+void TestePrincipal::caixaDeContatoMostraVinteCaracteres() {
+    TAmbienteTeste amb;
+    DadosCompletos();
+    TfrmPrincipal w;
+    Mostrar(w);
+    QLineEdit* e = w.frmResponsavel1->edtContato;
+    QCOMPARE(e->maxLength(), 20);
+    const int texto = e->fontMetrics().horizontalAdvance(QString(20, QChar('M')));
+    QVERIFY2(e->width() >= texto + 10, qPrintable(QString("%1 < %2").arg(e->width()).arg(texto)));
 }
 
 QTEST_MAIN(TestePrincipal)

@@ -7,6 +7,7 @@
 #include "files/in/unTArqFolha.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
@@ -101,6 +102,23 @@ private slots:
         auto v = amb.Sessao().AbrirConsulta("SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO");
         v->First();
         QCOMPARE(v->Fields(0).AsInteger(), 0);
+    }
+
+    void tituloInteiro_data() {
+        QTest::addColumn<QString>("titulo");
+        for (const char* t : {"Importação de Folha de Pagamento", "Importação de Arquivo de Saldo Rescisório",
+                              "Importação de Arquivo Chave Identificação", "Geração de arquivo TOLV"})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+    void tituloInteiro() {
+        // The window is wide enough for its whole title in the title bar.
+        QFETCH(QString, titulo);
+        TfrmProgImporta janela(nullptr, nullptr, titulo, {"Passo um"}, "arq.txt");
+        QCOMPARE(janela.windowTitle(), titulo);
+        QFont negrito = janela.font();
+        negrito.setBold(true);
+        QVERIFY(janela.width() >= QFontMetrics(negrito).horizontalAdvance(titulo) + 120);
+        QVERIFY(janela.width() >= 420);
     }
 
     void regrasDoResultado() {

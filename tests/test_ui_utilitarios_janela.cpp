@@ -230,7 +230,8 @@ private slots:
         const int r = iu.Dialogo(TTipoMensagem(tipo), TUtilitarios::TituloMensagem(TTipoMensagem(tipo)),
                                  "FE0001 - Texto & da mensagem", botoes, padrao, 0);
         QCOMPARE(r, resultado);
-        QCOMPARE(titulo, TUtilitarios::TituloMensagem(TTipoMensagem(tipo)));
+        // Captioned with the program's title, nothing before or after it.
+        QCOMPARE(titulo, QString::fromUtf8(TITULO_APLICACAO));
         QCOMPARE(texto, QStringLiteral("FE0001 - Texto & da mensagem"));
         QCOMPARE(vistas, legendas);
         QCOMPARE(padraoVisto, legendas.at(legendas.size() > 2 ? 3 : (padrao == bNao ? 1 : 0)));
@@ -239,6 +240,18 @@ private slots:
                                            : tipo == mtInformacao ? QMessageBox::Information
                                                                   : QMessageBox::Question;
         QCOMPARE(icone, esperado);
+    }
+
+    void dialogoComTituloProprio() {
+        // A caller's own title (not a kind's standard one) is kept.
+        TInterfaceDialogos iu;
+        QString titulo;
+        QuandoAbrir([&](QMessageBox* caixa) {
+            titulo = caixa->windowTitle();
+            Botao(caixa, "OK")->click();
+        });
+        iu.Dialogo(mtInformacao, "Importante", "Texto", BOTOES_OK, bOK, 0);
+        QCOMPARE(titulo, QString("Importante"));
     }
 
     void dialogoDeOutraThread() {

@@ -1,5 +1,6 @@
 // tolv-cli: the program's jobs without a window, for automation.
 #include "app/unTConfiguracao.h"
+#include "app/unTIdioma.h"
 #include "calc/unDatasProcesso.h"
 #include "files/in/unTArqFolha.h"
 #include "registry/unTInconsistencia.h"
@@ -298,7 +299,7 @@ int ImportarFolhaCli(TIbxUtils&, const QStringList& args) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ConfigurarIdioma();
     ConfigurarRaizFirebird(QCoreApplication::applicationDirPath());
     QStringList args = app.arguments().mid(1);
     QString pasta = QCoreApplication::applicationDirPath();

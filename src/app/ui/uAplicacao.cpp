@@ -4,6 +4,7 @@
 #include "app/ui/uInterfaceDialogos.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTConfiguracao.h"
+#include "app/unTIdioma.h"
 #include "calc/unDatasProcesso.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
@@ -37,12 +38,18 @@ QString LegendaAtual() {
 
 } // namespace
 
-void ConfigurarLocalidade() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+void ConfigurarLocalidade() { ConfigurarIdioma(); }
+
+void ConfigurarAplicacao() {
+    QApplication::setApplicationName(QString::fromUtf8(TITULO_APLICACAO));
+    // Window titles are shown as each window sets them, without the
+    // program's name appended.
+    QApplication::setApplicationDisplayName(QString());
+    ConfigurarLocalidade();
+}
 
 int ExecutarAplicacao(const QString& pastaAplicacao) {
-    QApplication::setApplicationName(QString::fromUtf8(TITULO_APLICACAO));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(TITULO_APLICACAO));
-    ConfigurarLocalidade();
+    ConfigurarAplicacao();
     DefinirPastaAplicacao(pastaAplicacao);
 
     static TInterfaceDialogos dialogos;

@@ -7,5 +7,9 @@
 int ExecutarAplicacao(const QString& pastaAplicacao);
 
 // Locale conventions of the whole process (pt-BR: "," decimal, "." thousands,
-// dd/mm/yyyy dates).
+// dd/mm/yyyy dates) and Qt's own dialogs and menus in Portuguese.
 void ConfigurarLocalidade();
+
+// The program's name, window titles as set (no name appended) and the locale
+// above; the first step of ExecutarAplicacao.
+void ConfigurarAplicacao();

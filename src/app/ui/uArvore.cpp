@@ -86,7 +86,8 @@ QVariant TModeloArvore::data(const QModelIndex& i, int papel) const {
     TNoArvore* n = No(i);
     if (!n) return QVariant();
     switch (papel) {
-    case Qt::DisplayRole: return n->Texto;
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: return n->Texto; // long names are shown whole in the tip
     case Qt::DecorationRole: return IconeImagem(n->Imagem);
     case PapelImagem: return n->Imagem;
     default: return QVariant();
@@ -150,6 +151,12 @@ TtvwArvore::TtvwArvore(TArvore* arvore, QWidget* pai) : QTreeView(pai), FModelo(
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Long names are never cut: the column is as wide as its widest text and
+    // the tree scrolls sideways.
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(FModelo, &TModeloArvore::PedirExpansao, this, [this](const QModelIndex& i) { expand(i); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& atual, const QModelIndex&) { emit NoSelecionadoMudou(FModelo->No(atual)); });

@@ -1,5 +1,7 @@
 #include "app/ui/uInterfaceDialogos.h"
 
+#include "store/unTUtilitarios.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -37,6 +39,14 @@ auto NaThreadDaInterface(F f) -> decltype(f()) {
     return r;
 }
 
+// Message boxes are captioned with the program's title; a caller's own title
+// (other than the kind's standard one) is kept.
+QString LegendaCaixa(TTipoMensagem tipo, const QString& titulo) {
+    if (titulo.trimmed().isEmpty() || titulo == TUtilitarios::TituloMensagem(tipo))
+        return QString::fromUtf8(TITULO_APLICACAO);
+    return titulo;
+}
+
 void Centralizar(QWidget* w) {
     w->adjustSize();
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -55,7 +65,7 @@ int TInterfaceDialogos::Dialogo(TTipoMensagem tipo, const QString& titulo, const
     QMessageBox caixa(QApplication::activeWindow());
     caixa.setObjectName("MessageDlg");
     caixa.setIcon(Icone(tipo));
-    caixa.setWindowTitle(titulo);
+    caixa.setWindowTitle(LegendaCaixa(tipo, titulo));
     caixa.setText(texto);
     caixa.setTextFormat(Qt::PlainText);
     QList<QPair<QPushButton*, int>> lista;

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,6 +65,9 @@ TfrmLocalizar::TfrmLocalizar(QWidget* pai) : QDialog(pai) {
     grdResultado->setSelectionMode(QAbstractItemView::SingleSelection);
     grdResultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdResultado->verticalHeader()->setVisible(false);
+    // One line of text per row.
+    grdResultado->verticalHeader()->setMinimumSectionSize(1);
+    grdResultado->verticalHeader()->setDefaultSectionSize(grdResultado->fontMetrics().height() + 6);
     grdResultado->setSortingEnabled(true);
     connect(grdResultado, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         if (!FLista.isEmpty()) accept();
@@ -126,16 +132,29 @@ void TfrmLocalizar::PrepararGrade() {
     if (ProcurarTrabalhador()) {
         grdResultado->setColumnCount(3);
         grdResultado->setHorizontalHeaderLabels({"Nome", "PIS/PASEP", QString::fromUtf8("Data Admissão")});
-        grdResultado->setColumnWidth(0, 290);
-        grdResultado->setColumnWidth(1, 136);
-        grdResultado->setColumnWidth(2, 88);
+        LarguraColuna(0, 290, QString());
+        LarguraColuna(1, 136, QStringLiteral("000.00000.00-0"));
+        LarguraColuna(2, 88, QStringLiteral("00/00/0000"));
     } else {
         grdResultado->setColumnCount(2);
         grdResultado->setHorizontalHeaderLabels({QString::fromUtf8("Razão Social"), QString::fromUtf8("Inscrição")});
-        grdResultado->setColumnWidth(0, 390);
-        grdResultado->setColumnWidth(1, 125);
+        LarguraColuna(0, 390, QString());
+        LarguraColuna(1, 125, QStringLiteral("00.000.000/0000-00"));
     }
     grdResultado->setSortingEnabled(true);
+}
+
+void TfrmLocalizar::LarguraColuna(int coluna, int largura, const QString& exemplo) {
+    // Never narrower than its title or than the widest formatted value.
+    const int folga = 2 * grdResultado->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grdResultado) + 24;
+    const QString titulo = grdResultado->horizontalHeaderItem(coluna)
+                               ? grdResultado->horizontalHeaderItem(coluna)->text()
+                               : QString();
+    QFont negrito = grdResultado->horizontalHeader()->font();
+    negrito.setBold(true);
+    const int cabecalho = QFontMetrics(negrito).horizontalAdvance(titulo) + folga;
+    const int conteudo = grdResultado->fontMetrics().horizontalAdvance(exemplo) + folga;
+    grdResultado->setColumnWidth(coluna, std::max({largura, cabecalho, conteudo}));
 }
 
 void TfrmLocalizar::AtualizarBotoes() { btnLocalizar->setEnabled(!edtConteudo->text().isEmpty()); }

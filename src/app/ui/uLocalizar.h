@@ -46,6 +46,9 @@ private:
     void ProcurarMudou();
     void Reiniciar();
     void PrepararGrade();
+    // Sets a column's width: the given one, widened to fit its title and the
+    // sample of its widest value.
+    void LarguraColuna(int coluna, int largura, const QString& exemplo);
     void AtualizarBotoes();
 
     QButtonGroup* FGrupoChave;

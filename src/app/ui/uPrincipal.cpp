@@ -19,6 +19,9 @@
 #include "store/unTUtilitarios.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
@@ -54,6 +57,55 @@ struct TCursorEspera {
     TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
 };
+
+} // namespace
+
+// A node is known again after a reload by its level and keys; the root by its
+// level alone (its key is what a save of the responsible party may change).
+struct TChaveNo {
+    int Nivel = -1;
+    int TipoInscricao = 0;
+    qint64 Inscricao = 0;
+    qint64 PIS = 0;
+    int Categoria = 0;
+    TDateTime DataAdmissao = DataVazia;
+    QString Texto;
+    bool operator==(const TChaveNo& o) const {
+        if (Nivel != o.Nivel) return false;
+        if (Nivel == 0) return true;
+        return TipoInscricao == o.TipoInscricao && Inscricao == o.Inscricao && PIS == o.PIS &&
+               Categoria == o.Categoria && DataAdmissao == o.DataAdmissao && (Nivel != 3 || Texto == o.Texto);
+    }
+};
+
+struct TfrmPrincipal::TEstadoArvore {
+    QList<TChaveNo> Expandidos;
+    TChaveNo Selecionado;
+};
+
+namespace {
+
+TChaveNo ChaveNo(const TNoArvore* no) {
+    TChaveNo c;
+    if (!no) return c;
+    c.Nivel = no->Nivel();
+    c.Texto = no->Texto;
+    const int i = Arvore()->IndiceDoNo(no);
+    if (i >= 0) {
+        const TRegistroArvore& r = Arvore()->Registro(i);
+        c.TipoInscricao = r.TipoInscricao;
+        c.Inscricao = r.Inscricao;
+        c.PIS = r.PIS;
+        c.Categoria = r.Categoria;
+        c.DataAdmissao = r.DataAdmissao;
+    }
+    return c;
+}
+
+void ParaCadaNo(TNoArvore* no, const std::function<void(TNoArvore*)>& f) {
+    f(no);
+    for (int i = 0; i < no->QuantidadeFilhos(); ++i) ParaCadaNo(no->Filho(i), f);
+}
 
 } // namespace
 
@@ -133,15 +185,21 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     connect(tabArvore, &QTabBar::currentChanged, this, [this](int) { NoMudou(NoSelecionado()); });
     connect(tvwArvore, &TtvwArvore::NoSelecionadoMudou, this, [this](TNoArvore* no) { NoMudou(no); });
     connect(tvwArvore, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (Travada()) return;
+        if (Travada() || EmEdicao()) return;
         MenuPopup()->popup(tvwArvore->viewport()->mapToGlobal(p));
     });
     connect(frmResponsavel1, &TfrmResponsavel::NovaEmpresa, this,
             [this] { Executar([this] { NaoDisponivel(T("O cadastro de empresas")); }); });
     connect(frmResponsavel1, &TfrmResponsavel::Gravado, this, [this] {
-        // The key or the state letter may have changed: the tree is built again.
-        QTimer::singleShot(0, this, [] { RecarregarMovimento(true); });
+        // The key or the state letter may have changed: the tree is built
+        // again, keeping what was open and what was selected.
+        QTimer::singleShot(0, this, [this] {
+            const TEstadoArvore estado = GuardarEstadoArvore();
+            RecarregarMovimento(true);
+            RestaurarEstadoArvore(estado);
+        });
     });
+    AcompanharEdicao(frmResponsavel1);
 
     // Reloading the movement (payroll import, balance load, restore) rebuilds
     // this window's tree; the last window created is the one rebuilt.
@@ -390,7 +448,7 @@ void TfrmPrincipal::CriarMenus() {
     actRestaurar133->setVisible(false);
     actRestaurar133->setEnabled(false);
     actAjuda = Acao("actAjuda", T("&Ajuda"), [] {}, QKeySequence(Qt::Key_F1)); // no help content
-    actSite = Acao("actSite", T("Site da &NOVRA"), [] { AbrirEndereco()(EnderecoSite()); });
+    actSite = Acao("actSite", T("Site da &NOVRA"), [this] { AbrirSite(); });
     actSobre = Acao("actSobre", T("&Sobre ..."), [this] { Sobre(); });
 
     mnuPrincipal = new QMenuBar(this);
@@ -477,7 +535,7 @@ void TfrmPrincipal::CriarBarra() {
     botao(T("Excluir"), T("Excluir"), actExcluir);
     tlbPrincipal->addSeparator();
     botao(T("Importar Folha"), T("Importar Folha"), actImportarFolha);
-    auto* rel = new QToolButton;
+    auto* rel = tbtRelatorios = new QToolButton;
     rel->setObjectName("tbtRelatorios");
     rel->setText(T("Relatórios"));
     rel->setToolTip(T("Relatórios"));
@@ -541,6 +599,22 @@ void TfrmPrincipal::AtualizarMenus() {
     actSimulacao->setEnabled(m.Simulacao);
     actLocalizar->setEnabled(m.Localizar);
     actImprimirGuia->setEnabled(m.ImprimirGuia);
+    // Commands without a rule of their own are always available, but no
+    // command other than "&Sair" runs while a screen edits.
+    const bool edicao = EmEdicao();
+    for (QAction* a : {actImportarFolha, actArquivosGerados, actSaldoRescisorio, actRelEmpresa, actRelTrabalhador,
+                       actRelAlteracao, actIncFolha, actIncFechamento, actIncSaldo, actIncGuias, actOcorrenciaSaldo,
+                       actOcorrenciaChave, actGuiasPorGuias, actGuiasPorProtocolo, actCargaGuias, actCargaSaldo,
+                       actCargaChave, actCargaIndices, actCargaInstituicoes, actGerarSaldo, actGerarReenvio, actBackup,
+                       actRestaurar, actAjuda, actSite, actSobre})
+        a->setEnabled(!edicao);
+    if (!edicao) return;
+    for (QAction* a : {actNovoEmpresa, actNovoTrabalhador, actAlterar, actExcluir, actMarcar, actDesmarcar,
+                       actMarcarTodos, actDesmarcarTodos, actRetirarFechamento, actSimulacao, actLocalizar,
+                       actImprimirGuia})
+        a->setEnabled(false);
+    mnuNovo->setEnabled(false);
+    tbtNovo->setEnabled(false);
 }
 
 QMenu* TfrmPrincipal::MenuPopup() {
@@ -624,18 +698,52 @@ void TfrmPrincipal::NoMudou(TNoArvore* no) {
 
 void TfrmPrincipal::Travar(bool travar) {
     FTravas += travar ? 1 : -1;
-    const bool livre = FTravas <= 0;
     if (FTravas < 0) FTravas = 0;
-    tvwArvore->setEnabled(livre);
-    tabArvore->setEnabled(livre);
-    for (QMenu* m : {mnuArquivo, mnuEditar, mnuExibir, mnuRelatorios, mnuFerramentas, mnuAjuda})
-        m->menuAction()->setEnabled(livre);
-    tlbPrincipal->setEnabled(livre);
-    pnlDireita->setEnabled(livre);
-    if (livre && !travar) {
+    AplicarTravas();
+    if (FTravas == 0 && !travar) {
         AtualizarMenus();
-        tvwArvore->setFocus();
+        if (EmEdicao()) {
+            // The keyboard goes to the editing screen: its first field that
+            // takes the focus, unless one of its fields has it already.
+            if (!FTelaEdicao->isAncestorOf(QApplication::focusWidget()))
+                for (QWidget* c = FTelaEdicao->nextInFocusChain(); c && c != FTelaEdicao; c = c->nextInFocusChain())
+                    if (FTelaEdicao->isAncestorOf(c) && c->isVisible() && c->isEnabled() &&
+                        (c->focusPolicy() & Qt::TabFocus)) {
+                        c->setFocus();
+                        break;
+                    }
+        } else {
+            tvwArvore->setFocus();
+        }
     }
+}
+
+void TfrmPrincipal::AplicarTravas() {
+    const bool livre = FTravas <= 0;
+    const bool edicao = EmEdicao();
+    tvwArvore->setEnabled(livre && !edicao);
+    tabArvore->setEnabled(livre && !edicao);
+    // While a screen edits only the "&Arquivo" menu opens, for "&Sair".
+    for (QMenu* m : {mnuArquivo, mnuEditar, mnuExibir, mnuRelatorios, mnuFerramentas, mnuAjuda})
+        m->menuAction()->setEnabled(livre && (!edicao || m == mnuArquivo));
+    tlbPrincipal->setEnabled(livre);
+    tbtRelatorios->setEnabled(!edicao);
+    pnlDireita->setEnabled(livre);
+}
+
+void TfrmPrincipal::EntrarEdicao(QWidget* tela) {
+    if (!tela || FTelaEdicao == tela) return;
+    FTelaEdicao = tela;
+    AplicarTravas();
+    AtualizarMenus();
+}
+
+void TfrmPrincipal::SairEdicao(QWidget* tela) {
+    if (!FTelaEdicao || (tela && tela != FTelaEdicao)) return;
+    FTelaEdicao = nullptr;
+    AplicarTravas();
+    AtualizarMenus();
+    if (!Travada() && isVisible()) tvwArvore->setFocus();
 }
 
 void TfrmPrincipal::Executar(const std::function<void()>& f) {
@@ -721,7 +829,70 @@ void TfrmPrincipal::Sobre() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+void TfrmPrincipal::AbrirSite() {
+    if (AbrirEndereco()(EnderecoSite())) return;
+    // No browser could be opened: the user is told where to go.
+    QApplication::restoreOverrideCursor();
+    InterfaceUsuario()->Dialogo(mtAviso, TUtilitarios::TituloMensagem(mtAviso),
+                                T("Não foi possível abrir o navegador. Acesse o site da NOVRA em ") +
+                                    EnderecoSite().toString() + T("."),
+                                BOTOES_OK, bOK, 0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+bool TfrmPrincipal::PodeSair() {
+    if (!EmEdicao()) return true;
+    const bool espera = QApplication::overrideCursor() != nullptr;
+    if (espera) QApplication::restoreOverrideCursor();
+    const int r = InterfaceUsuario()->Dialogo(
+        mtConfirmacao, TUtilitarios::TituloMensagem(mtConfirmacao),
+        T("Existe uma edição em andamento cujas alterações não foram salvas. Deseja sair do sistema assim mesmo?"),
+        BOTOES_SIM_NAO, bNao, 0);
+    if (espera) QApplication::setOverrideCursor(Qt::WaitCursor);
+    return r == mrYes;
+}
+
+void TfrmPrincipal::keyPressEvent(QKeyEvent* e) {
+    // The window is the program's main loop: Esc must not end it.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmPrincipal::reject() {
+    // Anything that would reject the dialog closes it as the close button does.
+    close();
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* e) {
+    if (FSaindo) {
+        e->accept();
+        return;
+    }
+    if (Travada() || !PodeSair()) {
+        e->ignore();
+        return;
+    }
+    e->ignore(); // Sair() hides and ends the dialog itself
+    Encerrar();
+}
+
+void TfrmPrincipal::Encerrar() {
+    if (FSaindo) return;
+    FSaindo = true;
+    FTelaEdicao = nullptr;
+    Sair();
+}
+
 void TfrmPrincipal::Sair() {
+    if (!FSaindo) {
+        // "&Sair" from the menu or the tool bar.
+        if (!PodeSair()) return;
+        FSaindo = true;
+        FTelaEdicao = nullptr;
+    }
     frmResponsavel1->hide();
     FResponsavel.reset();
     FEmpresa.reset();
@@ -737,4 +908,29 @@ void TfrmPrincipal::Sair() {
         // Shutting the session down never stops the exit.
     }
     accept();
+}
+
+TfrmPrincipal::TEstadoArvore TfrmPrincipal::GuardarEstadoArvore() const {
+    TEstadoArvore e;
+    TArvore* a = Arvore();
+    for (int r = 0; r < a->QuantidadeRaizes(); ++r)
+        ParaCadaNo(a->RaizNumero(r), [&](TNoArvore* no) {
+            if (no->QuantidadeFilhos() > 0 && tvwArvore->isExpanded(tvwArvore->Modelo()->Indice(no)))
+                e.Expandidos.append(ChaveNo(no));
+        });
+    e.Selecionado = ChaveNo(NoSelecionado());
+    return e;
+}
+
+void TfrmPrincipal::RestaurarEstadoArvore(const TEstadoArvore& estado) {
+    TArvore* a = Arvore();
+    TNoArvore* selecionar = nullptr;
+    for (int r = 0; r < a->QuantidadeRaizes(); ++r)
+        ParaCadaNo(a->RaizNumero(r), [&](TNoArvore* no) {
+            const TChaveNo c = ChaveNo(no);
+            if (estado.Expandidos.contains(c)) tvwArvore->expand(tvwArvore->Modelo()->Indice(no));
+            if (!selecionar && c == estado.Selecionado) selecionar = no;
+        });
+    if (selecionar && selecionar != NoSelecionado()) SelecionarNo(selecionar);
+    else if (selecionar) tvwArvore->scrollTo(tvwArvore->Modelo()->Indice(selecionar));
 }

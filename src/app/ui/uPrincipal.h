@@ -10,7 +10,9 @@
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -51,6 +53,7 @@ public:
     QMenu* mnuAjuda;
     QToolBar* tlbPrincipal;
     QToolButton* tbtNovo;
+    QToolButton* tbtRelatorios;
     QTabBar* tabArvore;
     TtvwArvore* tvwArvore;
     QStackedWidget* pnlDireita;
@@ -83,12 +86,35 @@ public:
     // The window is locked while a modal window of its own is open.
     bool Travada() const { return FTravas > 0; }
 
+    // Edit mode of the right-hand screens. While a screen edits, the rest of
+    // the window is locked: the tree, its tabs and every command but "&Sair"
+    // (the screen itself stays enabled); closing the program then asks first.
+    // A screen takes part by declaring the signal EdicaoMudou(bool emEdicao),
+    // emitted when it enters and leaves edit mode, and being registered once
+    // with AcompanharEdicao; EntrarEdicao/SairEdicao may also be called directly.
+    template <class TTela>
+    void AcompanharEdicao(TTela* tela) {
+        connect(tela, &TTela::EdicaoMudou, this,
+                [this, tela](bool emEdicao) { emEdicao ? EntrarEdicao(tela) : SairEdicao(tela); });
+    }
+    void EntrarEdicao(QWidget* tela);
+    void SairEdicao(QWidget* tela);
+    bool EmEdicao() const { return FTelaEdicao != nullptr; }
+    QWidget* TelaEmEdicao() const { return FTelaEdicao; }
+
 public slots:
     void AtualizarMenus();
     void SelecionarNo(TNoArvore* no);
+    // Ends the program as "&Sair" does, without asking (used when the
+    // process is told to stop).
+    void Encerrar();
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Esc never closes the window; closing it runs "&Sair".
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
 private:
     friend class TTravaPrincipal;
@@ -100,6 +126,12 @@ private:
     void MostrarPainel(QWidget* painel);
     void NoMudou(TNoArvore* no);
     void Travar(bool travar);
+    // Enables the tree, tabs, menus, tool bar and panel from the modal lock
+    // and the edit mode.
+    void AplicarTravas();
+    // With an edit under way, asks whether to leave it unsaved.
+    bool PodeSair();
+    void AbrirSite();
     // Runs a command: locks the window, shows the hourglass, hands any error
     // to the application error handler and unlocks in every case.
     void Executar(const std::function<void()>& f);
@@ -110,6 +142,10 @@ private:
     void Localizar();
     void Sobre();
     void Sair();
+    // The tree's expanded nodes and selection, by key, kept across a reload.
+    struct TEstadoArvore;
+    TEstadoArvore GuardarEstadoArvore() const;
+    void RestaurarEstadoArvore(const TEstadoArvore& estado);
     // Loads the tree and selects its first node; false when the load failed.
     bool CarregarArvore(bool comProgresso = false);
     // The tree step of reloading the movement: clears the tree and loads it again.
@@ -124,6 +160,8 @@ private:
     std::unique_ptr<TTrabalhador> FTrabalhadorComplementar;
     QString FVersao;
     int FTravas = 0;
+    QWidget* FTelaEdicao = nullptr;
+    bool FSaindo = false;
     bool FMostrada = false;
     QMenu* FPopup = nullptr;
 };

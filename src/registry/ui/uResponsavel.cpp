@@ -15,12 +15,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-const char* const MASCARA_CNPJ = "99.999.999/9999-99; ";
-const char* const MASCARA_CEI = "999999999999; ";
+// Every digit of the masks may be left out: the number is completed with
+// zeros on the left when the box is left.
+const char* const MASCARA_CNPJ = "00.000.000/0000-00; ";
+const char* const MASCARA_CEI = "000000000000; ";
 
 QLineEdit* Caixa(const QString& nome, int tamanho) {
     auto* e = new QLineEdit;
@@ -53,6 +56,8 @@ TfrmResponsavel::TfrmResponsavel(TResponsavel* responsavel, QWidget* pai)
     medInscricao = Caixa("medInscricao", 0);
     edtRazaoSocial = Caixa("edtRazaoSocial", 100);
     edtContato = Caixa("edtContato", 20);
+    // The box shows all of its 20 characters, even wide capitals.
+    edtContato->setMinimumWidth(edtContato->fontMetrics().horizontalAdvance(QString(20, QChar('M'))) + 14);
     edtDDD = Caixa("edtDDD", 4);
     edtTelefone = Caixa("edtTelefone", 9);
     edtEmail = Caixa("edtEmail", 60);
@@ -143,6 +148,7 @@ void TfrmResponsavel::PreencherListas() {
 }
 
 void TfrmResponsavel::DefinirModo(TModo modo) {
+    const bool editava = FModo != mdExibir;
     FModo = modo;
     const bool edita = modo != mdExibir;
     for (QWidget* w : std::initializer_list<QWidget*>{cmbTipo, medInscricao, edtRazaoSocial, edtContato, edtDDD,
@@ -153,6 +159,7 @@ void TfrmResponsavel::DefinirModo(TModo modo) {
     btnNovaEmpresa->setVisible(modo == mdExibir);
     btnSalvar->setVisible(modo == mdAlterar);
     btnCancelar->setVisible(modo == mdAlterar);
+    if (edita != editava) emit EdicaoMudou(edita);
 }
 
 void TfrmResponsavel::TipoMudou() {
@@ -302,6 +309,11 @@ void TfrmResponsavel::Alterar() {
     PreencherListas();
     DefinirModo(mdAlterar);
     edtRazaoSocial->setFocus();
+    // Run as a command of the main window, the screen is enabled only once
+    // the command ends: the focus is set again then.
+    QTimer::singleShot(0, edtRazaoSocial, [this] {
+        if (FModo == mdAlterar && !edtRazaoSocial->hasFocus()) edtRazaoSocial->setFocus();
+    });
 }
 
 void TfrmResponsavel::Cancelar() {

@@ -61,6 +61,9 @@ signals:
     void NovaEmpresa();
     // The responsible party was saved (alteration mode).
     void Gravado();
+    // The screen entered (true) or left (false) edit mode; the main window
+    // locks its other parts meanwhile.
+    void EdicaoMudou(bool emEdicao);
 
 private:
     void DefinirModo(TModo modo);

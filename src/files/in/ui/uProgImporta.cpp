@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
@@ -33,6 +35,8 @@ private:
 namespace {
 const char* const EM_ANDAMENTO = " - em andamento";
 const char* const CONCLUIDO = " - concluído";
+// Room the title bar takes besides the title: icon, buttons and margins.
+const int MARGEM_TITULO = 160;
 }
 
 TfrmProgImporta::TfrmProgImporta(QWidget* pai, std::unique_ptr<TTarefaArquivo> tarefa, const QString& titulo,
@@ -67,7 +71,11 @@ TfrmProgImporta::TfrmProgImporta(QWidget* pai, std::unique_ptr<TTarefaArquivo> t
     FRelogio = new QTimer(this);
     FRelogio->setInterval(50);
     connect(FRelogio, &QTimer::timeout, this, &TfrmProgImporta::Atualizar);
-    resize(420, sizeHint().height());
+    // Wide enough for the whole title beside the title bar's icon and buttons.
+    QFont negrito = font();
+    negrito.setBold(true);
+    const int larguraTitulo = QFontMetrics(negrito).horizontalAdvance(titulo) + MARGEM_TITULO;
+    resize(std::max(420, larguraTitulo), sizeHint().height());
 }
 
 TfrmProgImporta::~TfrmProgImporta() {
