@@ -3,8 +3,11 @@
 // "&Movimento"), the screen of the selected node on the right, the main menu,
 // the tool bar and the pop-up menus of the tree.
 #include "app/unTRegrasMenu.h"
+#include "store/unTInterfaceUsuario.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@ class QTabBar;
 class QToolBar;
 class QToolButton;
 class TEmpresa;
+class TfrmAbreMovimento;
 class TfrmResponsavel;
 class TNoArvore;
 class TResponsavel;
@@ -61,7 +65,7 @@ public:
     QFrame* frmEmpresas1;
     QFrame* frmFuncionarios1;
     QFrame* frmDadosComplementares1;
-    QFrame* frmAbreMovimento1;
+    TfrmAbreMovimento* frmAbreMovimento1;
 
     // Commands.
     QAction *actNovoEmpresa, *actNovoTrabalhador, *actAlterar, *actExcluir, *actImportarFolha, *actSair;
@@ -108,6 +112,13 @@ private:
     void Marcar(bool todos);
     void Desmarcar(bool todos);
     void Localizar();
+    // Participation and the closing of the movement.
+    void RetirarFechamento();
+    void Simulacao();
+    // Shows a refusal of the movement with the normal cursor.
+    void MensagemMovimento(const QString& codigo, TTipoMensagem tipo);
+    // The movement screen's edit mode: every other command is locked.
+    void TravarEdicao(bool editando);
     void Sobre();
     void Sair();
     // Loads the tree and selects its first node; false when the load failed.
@@ -124,6 +135,8 @@ private:
     std::unique_ptr<TTrabalhador> FTrabalhadorComplementar;
     QString FVersao;
     int FTravas = 0;
+    bool FEdicaoMovimento = false;
+    QList<QPointer<QAction>> FAcoesEdicao;
     bool FMostrada = false;
     QMenu* FPopup = nullptr;
 };
