@@ -4,6 +4,7 @@
 #include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
 
+#include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uPrincipal.h"
@@ -238,14 +239,15 @@ void TestePrincipal::guardasDaParticipacao() {
     }
     QCOMPARE(FRoteiro.textos, (QStringList{QString::fromUtf8("O item selecionado não pode ser modificado."),
                                            QString::fromUtf8("O item selecionado não pode ser modificado.")}));
-    // With an open movement the marking itself is not built yet, and says so.
+    // With an open movement a bond that fails its check says why and stays out.
     FRoteiro.textos.clear();
     DataPagamento = QDateParaData(QDate(2026, 12, 15));
     w.SelecionarNo(Vinculo("JOAO DA SILVA"));
     w.actMarcar->trigger();
     QCOMPARE(FRoteiro.textos.size(), 1);
-    QVERIFY2(FRoteiro.textos[0].endsWith(QString::fromUtf8("ainda não está disponível nesta versão.")),
-             qPrintable(FRoteiro.textos[0]));
+    QVERIFY2(FRoteiro.textos[0].startsWith("FE0225"), qPrintable(FRoteiro.textos[0]));
+    QCOMPARE(Arvore()->ContarMarcas(1, 1), 0);
+    DataPagamento = DataVazia;
 }
 
 void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
@@ -255,7 +257,8 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     w.show();
     FRoteiro.janela = &w;
     const QSet<QString> construidos{"actSair", "actImportarFolha", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
-                                    "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos"};
+                                    "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
+                                    "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},
@@ -285,7 +288,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
         }
         QVERIFY2(disparou, qPrintable("never enabled: " + a->objectName()));
     }
-    QVERIFY(disparadas >= 30);
+    QVERIFY(disparadas >= 26);
     // Alterar of a company or a worker is not built either; of the responsible party it is.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(empresa);

@@ -5,6 +5,9 @@
 #include "files/in/unTArqFolha.h"
 #include "registry/unTInconsistencia.h"
 #include "calc/unTCalculo.h"
+#include "app/unTArvore.h"
+#include "calc/unTMovimento.h"
+#include "calc/unTSimulacao.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
@@ -58,6 +61,8 @@ const char* const AJUDA =
     "                           andamento e, quando o arquivo é recusado, as\n"
     "                           inconsistências (linha, registro, código e texto);\n"
     "                           sai com 1 quando nada foi importado\n"
+    "  movimento SUBCOMANDO     abertura, participação, simulação e fechamento do\n"
+    "                           movimento (veja tolv-cli movimento --help)\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto.\n";
@@ -295,6 +300,186 @@ int ImportarFolhaCli(TIbxUtils&, const QStringList& args) {
     return 1;
 }
 
+// ------------------------------------------------------------------ movimento
+
+const char* const AJUDA_MOVIMENTO =
+    "uso: tolv-cli movimento SUBCOMANDO [ARGUMENTOS]\n"
+    "\n"
+    "  abrir dd/mm/aaaa         abre o movimento (ou muda sua data de pagamento); a data\n"
+    "                           deve ser dia útil com índice pró-rata do edital carregado\n"
+    "  participar [--todos | --empresa TIPO:INSCRICAO | --vinculo CHAVE]\n"
+    "                           marca a participação no movimento (padrão: --todos);\n"
+    "                           os vínculos recusados ficam fora e suas inconsistências\n"
+    "                           são impressas (tipo;inscrição;PIS;categoria;admissão;\n"
+    "                           código;mensagem); sai com 1 quando algum foi recusado\n"
+    "  desmarcar [--todos | --empresa TIPO:INSCRICAO | --vinculo CHAVE]\n"
+    "                           retira do movimento os vínculos marcados do escopo\n"
+    "  simular [--todos | --empresa TIPO:INSCRICAO | --vinculo CHAVE]\n"
+    "                           simula o cálculo dos vínculos marcados sem gravar nada:\n"
+    "                           linhas EMPRESA;tipo;inscrição;razão social;data prevista\n"
+    "                           de pagamento;valor a recolher e VINCULO;tipo;inscrição;\n"
+    "                           PIS;categoria;admissão;nome;valor (valores com '.')\n"
+    "  conferir                 as verificações do fechamento: cada vínculo marcado é\n"
+    "                           verificado de novo e os recusados saem do movimento\n"
+    "  retirar [--todos | --empresa TIPO:INSCRICAO | --vinculo CHAVE]\n"
+    "                           retira o fechamento dos vínculos fechados do escopo\n"
+    "                           (voltam ao estado 0 e o cálculo gravado é apagado)\n"
+    "  encerrar                 encerra o movimento aberto (apaga a data de pagamento)\n"
+    "\n"
+    "CHAVE = TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa (data de admissão).\n"
+    "Sai com 1 e o texto da mensagem quando uma verificação recusa; 2 em uso incorreto.\n";
+
+QString TextoMensagem(const QString& codigo, const QString& parametro = QString()) {
+    TTipoMensagem tipo = mtInformacao;
+    try {
+        return Utilitarios()->ResolverMensagem(codigo, tipo, QString(),
+                                               parametro.isEmpty() ? QStringList() : QStringList{parametro});
+    } catch (const std::exception&) {
+        return codigo;
+    }
+}
+
+// The scope of a movement command from its options; false (usage) when malformed.
+bool LerEscopo(const QStringList& args, TEscopoMovimento& escopo) {
+    if (args.isEmpty() || (args.size() == 1 && args.first() == "--todos")) return true;
+    if (args.size() != 2) return false;
+    const QStringList p = args.at(1).split(':');
+    if (args.first() == "--empresa" && p.size() == 2) {
+        bool ok1 = false, ok2 = false;
+        escopo.tipo = TEscopoMovimento::Empresa;
+        escopo.tipoInscricao = p.at(0).toInt(&ok1);
+        escopo.inscricao = p.at(1).toLongLong(&ok2);
+        return ok1 && ok2;
+    }
+    if (args.first() == "--vinculo" && p.size() == 5) {
+        bool ok[4] = {};
+        const QDate adm = QDate::fromString(p.at(4), "dd/MM/yyyy");
+        escopo.tipo = TEscopoMovimento::Vinculo;
+        escopo.chave = {p.at(0).toInt(&ok[0]), p.at(1).toLongLong(&ok[1]), p.at(2).toLongLong(&ok[2]),
+                        p.at(3).toInt(&ok[3]), QDateParaData(adm)};
+        escopo.tipoInscricao = escopo.chave.tipoInscricao;
+        escopo.inscricao = escopo.chave.inscricao;
+        return ok[0] && ok[1] && ok[2] && ok[3] && adm.isValid();
+    }
+    return false;
+}
+
+void ImprimirInconsistenciasMovimento() {
+    TInconsistencia inc;
+    if (!inc.ListarInconsistencias(INCONSISTENCIA_FECHAMENTO)) return;
+    Saida() << "Inconsistências (tipo;inscrição;PIS;categoria;admissão;código;mensagem):\n";
+    for (inc.Primeiro(); !inc.Fim(); inc.Proximo())
+        Saida() << inc.TipoEmpresa() << ";" << inc.NumeroEmpresa() << ";" << inc.Pis() << ";" << inc.Categoria()
+                << ";" << inc.Admissao() << ";" << QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0'))
+                << ";" << inc.DescricaoMensagem().trimmed() << "\n";
+}
+
+int MovimentoCli(TIbxUtils&, const QStringList& todos) {
+    if (todos.isEmpty()) {
+        Erro() << QString::fromUtf8(AJUDA_MOVIMENTO);
+        return 2;
+    }
+    const QString sub = todos.first();
+    const QStringList args = todos.mid(1);
+    auto recusa = [](const QString& codigo, const QString& parametro = QString()) {
+        Erro() << TextoMensagem(codigo, parametro) << "\n";
+        return 1;
+    };
+    auto uso = [&] {
+        Erro() << "Argumentos inválidos para movimento " << sub << "\n" << QString::fromUtf8(AJUDA_MOVIMENTO);
+        return 2;
+    };
+    TMovimento movimento;
+    if (sub == "abrir") {
+        if (args.size() != 1) return uso();
+        const QDate d = QDate::fromString(args.first(), "dd/MM/yyyy");
+        if (!movimento.AbrirMovimento(d.isValid() ? QDateParaData(d) : DataInvalida)) {
+            if (movimento.CodigoMensagem().isEmpty()) {
+                Erro() << "Data de pagamento recusada: " << args.first()
+                       << " não tem índice pró-rata no edital carregado.\n";
+                return 1;
+            }
+            return recusa(movimento.CodigoMensagem().startsWith("FE") ? movimento.CodigoMensagem()
+                                                                      : "FE" + movimento.CodigoMensagem(),
+                          movimento.Parametro());
+        }
+        Saida() << "Movimento aberto: data de pagamento " << DataTexto(DataPagamento) << "\n";
+        return 0;
+    }
+    if (sub == "encerrar") {
+        if (!args.isEmpty()) return uso();
+        TMovimento::EncerrarMovimento();
+        Saida() << "Movimento encerrado.\n";
+        return 0;
+    }
+    if (sub != "participar" && sub != "desmarcar" && sub != "simular" && sub != "retirar" && sub != "conferir") {
+        Erro() << "Subcomando desconhecido: " << sub << "\n\n" << QString::fromUtf8(AJUDA_MOVIMENTO);
+        return 2;
+    }
+    TEscopoMovimento escopo;
+    if (sub == "conferir" ? !args.isEmpty() : !LerEscopo(args, escopo)) return uso();
+    if (!Arvore()->CarregarArvore()) {
+        Erro() << (Arvore()->UltimoErro().isEmpty() ? QStringLiteral("Nenhuma empresa cadastrada.")
+                                                    : Arvore()->UltimoErro())
+               << "\n";
+        return 1;
+    }
+    if (escopo.tipo != TEscopoMovimento::Todos && !escopo.No()) {
+        Erro() << (escopo.tipo == TEscopoMovimento::Empresa ? "Empresa não encontrada: " : "Vínculo não encontrado: ")
+               << args.value(1) << "\n";
+        return 1;
+    }
+    if (sub == "participar") {
+        const TResultadoParticipacao r = movimento.Participar(escopo);
+        if (!r.codigo.isEmpty()) return recusa(r.codigo);
+        Saida() << "MARCADOS;" << r.marcados << "\nRECUSADOS;" << r.falhas << "\n";
+        if (r.falhas > 0) {
+            ImprimirInconsistenciasMovimento();
+            Erro() << r.falhas << " vínculo(s) recusado(s) na participação.\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (sub == "desmarcar") {
+        Saida() << "DESMARCADOS;" << movimento.Desmarcar(escopo) << "\n";
+        return 0;
+    }
+    if (sub == "retirar") {
+        try {
+            Saida() << "RETIRADOS;" << movimento.RetirarFechamento(escopo) << "\n";
+        } catch (const std::exception& e) {
+            Erro() << TextoMensagem("0144") << "\n" << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (sub == "conferir") {
+        if (!movimento.ConferirFechamento()) {
+            if (movimento.CodigoMensagem() == "FE0368") ImprimirInconsistenciasMovimento();
+            return recusa(movimento.CodigoMensagem());
+        }
+        Saida() << "Fechamento conferido: " << Arvore()->ContarMarcas(1, 1)
+                << " vínculo(s) pronto(s) para a geração do arquivo.\n";
+        return 0;
+    }
+    // simular
+    TSimulacao simulacao;
+    if (!simulacao.Simular(escopo)) {
+        if (simulacao.CodigoMensagem() == "FE0368") ImprimirInconsistenciasMovimento();
+        return recusa(simulacao.CodigoMensagem());
+    }
+    Saida() << "EMPRESA;TIPO;INSCRICAO;RAZAO_SOCIAL;DATA_PAGAMENTO;VALOR\n";
+    for (const TEmpresaSimulada& e : simulacao.Empresas())
+        Saida() << "EMPRESA;" << e.tipoInscricao << ";" << e.inscricao << ";" << e.razaoSocial << ";"
+                << DataTexto(DataPagamento) << ";" << Valor2(e.subtotal) << "\n";
+    Saida() << "VINCULO;TIPO;INSCRICAO;PIS;CATEGORIA;ADMISSAO;NOME;VALOR\n";
+    for (const TTrabalhadorSimulado& t : simulacao.Trabalhadores())
+        Saida() << "VINCULO;" << t.Tipo_Inscricao << ";" << t.Nu_Inscricao << ";" << t.Nu_pis << ";"
+                << t.Nu_Categoria << ";" << DataTexto(t.Dt_admissao) << ";" << t.NomeTrabalhador << ";"
+                << Valor2(t.Val_Tot_Rec) << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -313,10 +498,15 @@ int main(int argc, char* argv[]) {
     }
     DefinirPastaAplicacao(pasta);
     const QString comando = args.takeFirst();
+    if (comando == "movimento" && args.value(0) == "--help") {
+        Saida() << QString::fromUtf8(AJUDA_MOVIMENTO);
+        return 0;
+    }
     const std::map<QString, std::function<int(TIbxUtils&, const QStringList&)>> comandos = {
         {"consultar", Consultar},
         {"importar-folha", ImportarFolhaCli},
         {"calcular", Calcular},
+        {"movimento", MovimentoCli},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {

@@ -1,6 +1,9 @@
 #include "app/ui/uPrincipal.h"
 
+#include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
+#include "calc/ui/uSimulaMovimento.h"
+#include "calc/unTMovimento.h"
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uSobre.h"
 #include "app/unTArvore.h"
@@ -155,7 +158,15 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     frmEmpresas1 = PainelVazio("frmEmpresas1", T("Cadastro de empresa"));
     frmFuncionarios1 = PainelVazio("frmFuncionarios1", T("Cadastro de trabalhador e vínculo"));
     frmDadosComplementares1 = PainelVazio("frmDadosComplementares1", T("Dados complementares do vínculo"));
-    frmAbreMovimento1 = PainelVazio("frmAbreMovimento1", T("Movimento"));
+    frmAbreMovimento1 = new TfrmAbreMovimento;
+    frmAbreMovimento1->setObjectName("frmAbreMovimento1");
+    frmAbreMovimento1->DefinirExecutor([this](const std::function<void()>& f) { Executar(f); });
+    AcompanharEdicao(frmAbreMovimento1);
+    connect(frmAbreMovimento1, &TfrmAbreMovimento::GeracaoEmAndamento, this, [this](bool g) { Travar(g); });
+    connect(frmAbreMovimento1, &TfrmAbreMovimento::MovimentoAlterado, this, [this] { AtualizarMenus(); });
+    connect(frmAbreMovimento1, &TfrmAbreMovimento::AbrirComplemento, this, [this](int i) {
+        if (i >= 0 && i < Arvore()->QuantidadeRegistros()) SelecionarNo(Arvore()->Registro(i).No);
+    });
     auto* vazio = new QWidget;
     pnlDireita->addWidget(vazio);
     for (QWidget* p : std::initializer_list<QWidget*>{frmResponsavel1, frmEmpresas1, frmFuncionarios1,
@@ -401,8 +412,8 @@ void TfrmPrincipal::CriarMenus() {
     actDesmarcar = Acao("actDesmarcar", T("Desmarcar Participação"), [this] { Desmarcar(false); });
     actMarcarTodos = Acao("actMarcarTodos", T("Marcar Participação de Todos"), [this] { Marcar(true); });
     actDesmarcarTodos = Acao("actDesmarcarTodos", T("Desmarcar Participação de Todos"), [this] { Desmarcar(true); });
-    actRetirarFechamento = Acao("actRetirarFechamento", T("&Retirar Fechamento"), nd("A retirada do fechamento"));
-    actSimulacao = Acao("actSimulacao", T("Simulação"), nd("A simulação"));
+    actRetirarFechamento = Acao("actRetirarFechamento", T("&Retirar Fechamento"), [this] { RetirarFechamento(); });
+    actSimulacao = Acao("actSimulacao", T("Simulação"), [this] { Simulacao(); });
     actLocalizar = Acao("actLocalizar", T("&Localizar"), [this] { Localizar(); });
     actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), nd("A impressão da guia processada"));
     actArquivosGerados = Acao("actArquivosGerados", T("Arquivos &Gerados para Envio à NOVRA"),
@@ -683,7 +694,10 @@ void TfrmPrincipal::NoMudou(TNoArvore* no) {
             }
         } else {
             switch (nivel) {
-            case 0: MostrarPainel(frmAbreMovimento1); break;
+            case 0:
+                frmAbreMovimento1->Carregar();
+                MostrarPainel(frmAbreMovimento1);
+                break;
             case 1: MostrarPainel(frmEmpresas1); break;
             case 2: MostrarPainel(frmDadosComplementares1); break;
             default: break;
@@ -779,6 +793,12 @@ void TfrmPrincipal::Alterar() {
     NaoDisponivel(no->Nivel() == 1 ? T("A alteração de empresas") : T("A alteração de trabalhadores"));
 }
 
+void TfrmPrincipal::MensagemMovimento(const QString& codigo, TTipoMensagem tipo) {
+    QApplication::restoreOverrideCursor();
+    Utilitarios()->MostrarMensagem(codigo, tipo);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 void TfrmPrincipal::Marcar(bool todos) {
     TNoArvore* no = NoSelecionado();
     if (!todos && no && NoImodificavel(no->Imagem)) {
@@ -787,12 +807,26 @@ void TfrmPrincipal::Marcar(bool todos) {
         return;
     }
     if (!(DataPagamento > 0)) {
-        QApplication::restoreOverrideCursor();
-        Utilitarios()->MostrarMensagem("FE0062", mtAviso);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        MensagemMovimento("FE0062", mtAviso);
         return;
     }
-    NaoDisponivel(T("A marcação de participação no movimento"));
+    if (!todos && (!no || no->Nivel() > 2)) return;
+    const TEscopoMovimento escopo = todos ? TEscopoMovimento() : TEscopoMovimento::DoNo(no);
+    TMovimento movimento;
+    const TResultadoParticipacao r = movimento.Participar(escopo);
+    AtualizarMenus();
+    if (!r.codigo.isEmpty()) {
+        MensagemMovimento(r.codigo, mtInformacao);
+        return;
+    }
+    if (r.falhas > 0) {
+        QApplication::restoreOverrideCursor();
+        const int resposta =
+            Utilitarios()->MostrarMensagem("FE0224", mtConfirmacao, 0, QString(), bSim, BOTOES_SIM_NAO);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (resposta == mrYes) NaoDisponivel(T("O relatório de inconsistências do fechamento"));
+        else MensagemMovimento("FE0400", mtInformacao);
+    }
 }
 
 void TfrmPrincipal::Desmarcar(bool todos) {
@@ -802,7 +836,29 @@ void TfrmPrincipal::Desmarcar(bool todos) {
                                           mtInformacao);
         return;
     }
-    NaoDisponivel(T("A desmarcação de participação no movimento"));
+    if (!todos && (!no || no->Nivel() > 2)) return;
+    TMovimento().Desmarcar(todos ? TEscopoMovimento() : TEscopoMovimento::DoNo(no));
+    AtualizarMenus();
+}
+
+void TfrmPrincipal::RetirarFechamento() {
+    TNoArvore* no = NoSelecionado();
+    if (!no || no->Nivel() > 2) return;
+    QApplication::restoreOverrideCursor();
+    const int resposta = InterfaceUsuario()->Dialogo(mtConfirmacao, TUtilitarios::TituloMensagem(mtConfirmacao),
+                                                     T("Confirma a retirada da participação de movimento?"),
+                                                     BOTOES_SIM_NAO, bNao, 0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (resposta != mrYes) return;
+    TMovimento().RetirarFechamento(TEscopoMovimento::DoNo(no));
+    AtualizarMenus();
+}
+
+void TfrmPrincipal::Simulacao() {
+    TNoArvore* no = NoSelecionado();
+    if (!no || no->Nivel() > 2) return;
+    SimularMovimento(this, TEscopoMovimento::DoNo(no));
+    AtualizarMenus();
 }
 
 void TfrmPrincipal::Localizar() {

@@ -3,8 +3,11 @@
 // "&Movimento"), the screen of the selected node on the right, the main menu,
 // the tool bar and the pop-up menus of the tree.
 #include "app/unTRegrasMenu.h"
+#include "store/unTInterfaceUsuario.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -22,6 +25,7 @@ class QTabBar;
 class QToolBar;
 class QToolButton;
 class TEmpresa;
+class TfrmAbreMovimento;
 class TfrmResponsavel;
 class TNoArvore;
 class TResponsavel;
@@ -64,7 +68,7 @@ public:
     QFrame* frmEmpresas1;
     QFrame* frmFuncionarios1;
     QFrame* frmDadosComplementares1;
-    QFrame* frmAbreMovimento1;
+    TfrmAbreMovimento* frmAbreMovimento1;
 
     // Commands.
     QAction *actNovoEmpresa, *actNovoTrabalhador, *actAlterar, *actExcluir, *actImportarFolha, *actSair;
@@ -140,6 +144,11 @@ private:
     void Marcar(bool todos);
     void Desmarcar(bool todos);
     void Localizar();
+    // Participation and the closing of the movement.
+    void RetirarFechamento();
+    void Simulacao();
+    // Shows a refusal of the movement with the normal cursor.
+    void MensagemMovimento(const QString& codigo, TTipoMensagem tipo);
     void Sobre();
     void Sair();
     // The tree's expanded nodes and selection, by key, kept across a reload.
