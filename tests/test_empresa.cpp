@@ -682,8 +682,10 @@ private slots:
 
     // ------------------------------------------------------------ lists
     void listas() {
+        // The responsible party is one row: here a responsible-only one ('R');
+        // the end of the test makes a company of it instead ('A').
         InserirEmpresa(1, CNPJ_A, "ZETA", "E");
-        InserirEmpresa(1, CNPJ_B, "ALFA D'ÁGUA", "A");
+        InserirEmpresa(1, CNPJ_B, "ALFA D'ÁGUA", "E");
         InserirEmpresa(2, CEI_A, "MEIO", "E");
         InserirEmpresa(1, 1000136LL, "SO RESPONSAVEL", "R");
         InserirVinculo(2, CEI_A, 10000000001LL, 1);
@@ -723,6 +725,14 @@ private slots:
         QVERIFY(est.CarregarPorChave(1, 1000136LL));
         QCOMPARE(est.Estado(), QStringLiteral("R"));
         QCOMPARE(est.Inscricao(), QStringLiteral("00000001000136"));
+
+        // A responsible party that is also a company ('A') is listed.
+        Executar(QStringLiteral("DELETE FROM SVADBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R'"));
+        Executar(QStringLiteral("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE NU_INSCRICAO = %1").arg(CNPJ_B));
+        QVERIFY(e.ListarEmpresas());
+        QCOMPARE(e.Quantidade(), 3);
+        QCOMPARE(e.RazaoSocial(), QStringLiteral("ALFA D'ÁGUA"));
+        QCOMPARE(e.Estado(), QStringLiteral("A"));
     }
 
     void listaComSaldo() {
