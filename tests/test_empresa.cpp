@@ -3,6 +3,8 @@
 #include "common/TolvTeste.h"
 #include "registry/unTEmpresa.h"
 #include "registry/unTEndereco.h"
+#include "registry/unTTrabalhador.h"
+#include "registry/unTVinculo.h"
 #include "store/unTDBUtils.h"
 
 #include <QtTest>
@@ -583,7 +585,16 @@ private slots:
         QCOMPARE(n.CodigoMensagem(), QStringLiteral("0144"));
     }
 
+    // The company delete and the worker object's company-wide delete are one
+    // code path with one rule: the company's bonds go with everything hanging
+    // on them, and so does every worker left without a bond.
+    void excluirApagaTudoQuePendeDaEmpresa_data() {
+        QTest::addColumn<bool>("pelaEmpresa");
+        QTest::newRow("TEmpresa::Excluir") << true;
+        QTest::newRow("TTrabalhador::Excluir da empresa inteira") << false;
+    }
     void excluirApagaTudoQuePendeDaEmpresa() {
+        QFETCH(bool, pelaEmpresa);
         InserirEmpresa(1, CNPJ_A, "EMPRESA A", "E");
         InserirEmpresa(1, CNPJ_B, "EMPRESA B", "E");
         const qint64 soA = 10000000001LL, ambas = 10000000002LL, soB = 10000000003LL, semVinculo = 10000000004LL;
@@ -598,26 +609,34 @@ private slots:
 
         TEmpresa e;
         QVERIFY(e.CarregarPorChave(1, CNPJ_A));
+        TTrabalhador t;
+        t.Vinculo()->TipoInscricao = 1;
+        t.Vinculo()->Inscricao = CNPJ_A;
+        auto excluir = [&] { return pelaEmpresa ? e.Excluir() : t.Excluir(true); };
         // First a deletion that the caller rolls back: nothing changes.
         DBUtils()->IniciarTransacao();
-        QVERIFY(e.Excluir());
+        QVERIFY(excluir());
         QCOMPARE(LinhasDaEmpresa(CNPJ_A), 0);
         DBUtils()->Rollback();
         QCOMPARE(LinhasDaEmpresa(CNPJ_A), 3 * TABELAS_VINCULO.size());
         QCOMPARE(Contar("SELECT COUNT(*) FROM SVADBG03_EMPREGADO"), 4);
 
         DBUtils()->IniciarTransacao();
-        QVERIFY(e.Excluir());
+        QVERIFY(excluir());
         DBUtils()->Commit();
         QCOMPARE(LinhasDaEmpresa(CNPJ_A), 0);
         QCOMPARE(LinhasDaEmpresa(CNPJ_B), linhasB);
-        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(CNPJ_A)), 0);
-        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(CNPJ_B)), 1);
-        // The worker of company A only is gone; the others stay.
+        if (pelaEmpresa) {
+            QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(CNPJ_A)), 0);
+            QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(CNPJ_B)), 1);
+        }
+        // The worker of company A only is gone and so is the one without any
+        // bond; the worker with a bond at company B keeps it.
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG03_EMPREGADO WHERE NU_PIS = %1").arg(soA)), 0);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG03_EMPREGADO WHERE NU_PIS = %1").arg(ambas)), 1);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1").arg(ambas)), 1);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG03_EMPREGADO WHERE NU_PIS = %1").arg(soB)), 1);
-        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG03_EMPREGADO WHERE NU_PIS = %1").arg(semVinculo)), 1);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG03_EMPREGADO WHERE NU_PIS = %1").arg(semVinculo)), 0);
     }
 
     void excluirMesmoNumeroOutroTipo() {
@@ -663,8 +682,10 @@ private slots:
 
     // ------------------------------------------------------------ lists
     void listas() {
+        // The responsible party is one row: here a responsible-only one ('R');
+        // the end of the test makes a company of it instead ('A').
         InserirEmpresa(1, CNPJ_A, "ZETA", "E");
-        InserirEmpresa(1, CNPJ_B, "ALFA D'ÁGUA", "A");
+        InserirEmpresa(1, CNPJ_B, "ALFA D'ÁGUA", "E");
         InserirEmpresa(2, CEI_A, "MEIO", "E");
         InserirEmpresa(1, 1000136LL, "SO RESPONSAVEL", "R");
         InserirVinculo(2, CEI_A, 10000000001LL, 1);
@@ -704,6 +725,14 @@ private slots:
         QVERIFY(est.CarregarPorChave(1, 1000136LL));
         QCOMPARE(est.Estado(), QStringLiteral("R"));
         QCOMPARE(est.Inscricao(), QStringLiteral("00000001000136"));
+
+        // A responsible party that is also a company ('A') is listed.
+        Executar(QStringLiteral("DELETE FROM SVADBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R'"));
+        Executar(QStringLiteral("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE NU_INSCRICAO = %1").arg(CNPJ_B));
+        QVERIFY(e.ListarEmpresas());
+        QCOMPARE(e.Quantidade(), 3);
+        QCOMPARE(e.RazaoSocial(), QStringLiteral("ALFA D'ÁGUA"));
+        QCOMPARE(e.Estado(), QStringLiteral("A"));
     }
 
     void listaComSaldo() {

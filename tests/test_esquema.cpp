@@ -59,6 +59,7 @@ private slots:
     void chaveDoVinculoRecusaDuplicata();
     void variosConsignadosPorVinculo();
     void alteracaoCadastralPorConta();
+    void tabelasDeUmaLinha();
 };
 
 void TestEsquema::tabelasEColunas_data() {
@@ -355,6 +356,35 @@ void TestEsquema::alteracaoCadastralPorConta() {
                                                                   ", 406, 'J SILVA', 'N', 123, 45678901234")));
     QCOMPARE(Contar("SELECT COUNT(*) FROM SVADBG05_ALTERACAO_CADASTRAL WHERE NU_EMPREGADO_NOVRA_ALT_CDSTL = "
                     "'45678901235'"), 1);
+}
+
+// The open movement and the responsible party are one row each, whatever two
+// writers see in their snapshots: the keys refuse the second row.
+void TestEsquema::tabelasDeUmaLinha() {
+    TAmbienteTeste amb;
+    const QString abertura = "INSERT INTO SVADBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                             "DT_PAGAMENTO) VALUES (1, %1, '2026-12-10')";
+    QCOMPARE(DBUtils()->ExecutarSQL(abertura.arg("11222333000181")), 1);
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, DBUtils()->ExecutarSQL(abertura.arg("44555666000181")));
+    QVERIFY_THROWS_EXCEPTION(EBancoDados,
+                             DBUtils()->ExecutarSQL("INSERT INTO SVADBG01_ABERTURA_RECOLHIMENTO (DT_PAGAMENTO) "
+                                                    "VALUES (NULL)"));
+    QCOMPARE(Contar("SELECT COUNT(*) FROM SVADBG01_ABERTURA_RECOLHIMENTO"), 1);
+
+    const QString empresa = "INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                            "IC_ESTADO_EMPRESA) VALUES (1, %1, 'X', '%2')";
+    QCOMPARE(DBUtils()->ExecutarSQL(empresa.arg("11222333000181", "R")), 1);
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, DBUtils()->ExecutarSQL(empresa.arg("44555666000181", "R")));
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, DBUtils()->ExecutarSQL(empresa.arg("44555666000181", "A")));
+    // Plain companies are many.
+    QCOMPARE(DBUtils()->ExecutarSQL(empresa.arg("44555666000181", "E")), 1);
+    QCOMPARE(DBUtils()->ExecutarSQL(empresa.arg("77888999000181", "E")), 1);
+    // The responsible row may become the company too ('R' -> 'A') and back.
+    QCOMPARE(DBUtils()->ExecutarSQL("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R'"), 1);
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, DBUtils()->ExecutarSQL(
+        "UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'R' WHERE NU_INSCRICAO = 44555666000181"));
+    QCOMPARE(Contar("SELECT COUNT(*) FROM SVADBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"), 1);
+    QCOMPARE(Contar("SELECT COUNT(*) FROM SVADBG02_EMPRESA"), 3);
 }
 
 QTEST_GUILESS_MAIN(TestEsquema)

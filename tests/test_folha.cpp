@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QTest>
+#include <atomic>
 #include <thread>
 
 using namespace FolhaTeste;
@@ -106,6 +107,33 @@ QStringList Exemplo(const QString& relativo, const QDate& pagamento) {
         Por(linhas.first(), 292, Data(pagamento));
     return linhas;
 }
+
+// Presses "Cancelar" as the progress window does (the flag, then the rollback
+// of the open transaction from the interface thread) at one step of the run,
+// just after the job looked at the flag: the job meets the rolled-back
+// transaction in the middle of a line.
+class TProgressoCancelaEm : public TProgressoSimples {
+public:
+    explicit TProgressoCancelaEm(int passo) : FPasso(passo) {}
+    void Avancar(bool crescer = false) override {
+        TProgressoSimples::Avancar(crescer);
+        if (Posicao() != FPasso) return;
+        std::thread([] {
+            if (DBUtils()->EmTransacao()) DBUtils()->Rollback();
+        }).join();
+        FPressionado = true;
+    }
+    bool Cancelado() const override {
+        if (!FPressionado) return false;
+        // The job's read just before the press still saw no cancel.
+        return FLeituras.fetch_add(1) > 0;
+    }
+
+private:
+    int FPasso;
+    std::atomic<bool> FPressionado{false};
+    mutable std::atomic<int> FLeituras{0};
+};
 
 } // namespace
 
@@ -236,11 +264,79 @@ private slots:
         QStringList l{Cabecalho(Cnpj(111222333), Pagamento()), Empresa(cnpj, "EMPRESA PENSAO LTDA"),
                       Trabalhador(cnpj, t), Totalizador()};
         QVERIFY2(Importar(Gravar(amb, l)), qPrintable(QString::number(Mensagens().value(0))));
-        QCOMPARE(Valor("SELECT IC_REPOSICAO_VAGAS FROM SVADBG04_VINCULO_EMPREGATICIO"), QString("S"));
+        // The mark is stored and cleared before the import's commit: no step
+        // after it is needed, and nothing can stop in between.
+        QCOMPARE(Valor("SELECT IC_REPOSICAO_VAGAS FROM SVADBG04_VINCULO_EMPREGATICIO"), QString("N"));
         QCOMPARE(Numero("SELECT VR_PENSAO_ALMNA FROM SVADBG06_INFORMACAO_RESCISAO"), 25.5);
         QCOMPARE(Valor("SELECT IC_TIPO_PNSO_ALMNA FROM SVADBG06_INFORMACAO_RESCISAO"), QString("P"));
-        Utilitarios()->AjustarAposImportacao();
-        QCOMPARE(Valor("SELECT IC_REPOSICAO_VAGAS FROM SVADBG04_VINCULO_EMPREGATICIO"), QString("N"));
+    }
+
+    // The adjustment after the storing is part of the import's transaction: when
+    // it fails, nothing of the file stays, and no bond keeps the refilling mark.
+    void ajusteNaTransacaoDaImportacao() {
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        DBUtils()->ExecutarSQL("CREATE EXCEPTION E_AJUSTE_TESTE 'falha forçada no ajuste'");
+        DBUtils()->ExecutarSQL(
+            "CREATE TRIGGER TG_AJUSTE_TESTE FOR SVADBG04_VINCULO_EMPREGATICIO BEFORE UPDATE AS BEGIN "
+            "IF (OLD.IC_REPOSICAO_VAGAS = 'S' AND NEW.IC_REPOSICAO_VAGAS = 'N') THEN EXCEPTION E_AJUSTE_TESTE; END");
+        const QString antes = Registro();
+        const QString cnpj = Cnpj(300000001);
+        TTrabalhadorTeste t;
+        t.pis = Pis(1300000000);
+        t.reposicao = "S";
+        const QStringList l{Cabecalho(Cnpj(111222333), Pagamento()), Empresa(cnpj, "EMPRESA REPOSICAO LTDA"),
+                            Trabalhador(cnpj, t), Totalizador()};
+        QVERIFY(!Importar(Gravar(amb, l)));
+        QCOMPARE(Mensagens(), QList<int>{250});
+        QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_REPOSICAO_VAGAS = 'S'"), 0);
+        QCOMPARE(Registro(), antes);
+        QVERIFY(!DBUtils()->EmTransacao());
+    }
+
+    // The payment window comes from the earliest collection date of the
+    // edition, whatever order the rows are stored in.
+    void janelaComLinhasEmOrdemInversa() {
+        TAmbienteTeste amb;
+        struct Linha {
+            QString edital, recolhimento, a2, a1, a0;
+        };
+        QList<Linha> linhas;
+        auto ds = DBUtils()->AbrirConsulta("SELECT DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_2_MESES, "
+                                           "IN_ATRASO_1_MES, IN_ATRASO_MES FROM SVADBT18_INDICE_PRORATA "
+                                           "ORDER BY DT_RECOLHIMENTO_PRORATA DESC");
+        auto numero = [](const TCampo& c) { return c.IsNull() ? QString("NULL") : QString::number(c.AsFloat(), 'g', 17); };
+        for (ds->First(); !ds->Eof(); ds->Next())
+            linhas.append({ds->Fields(0).AsDate().toString("yyyy-MM-dd"), ds->Fields(1).AsDate().toString("yyyy-MM-dd"),
+                           numero(ds->Fields(2)), numero(ds->Fields(3)), numero(ds->Fields(4))});
+        QVERIFY(linhas.size() >= 10);
+        DBUtils()->IniciarTransacao();
+        DBUtils()->ExecutarSQL("DELETE FROM SVADBT18_INDICE_PRORATA");
+        for (const Linha& x : linhas)
+            DBUtils()->ExecutarSQL(QString("INSERT INTO SVADBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
+                                           "DT_RECOLHIMENTO_PRORATA, IN_ATRASO_2_MESES, IN_ATRASO_1_MES, "
+                                           "IN_ATRASO_MES) VALUES ('%1', '%2', %3, %4, %5)")
+                                       .arg(x.edital, x.recolhimento, x.a2, x.a1, x.a0));
+        DBUtils()->Commit();
+        const QDate primeiro = Pagamento();
+        const QDate ultimo = QDate::fromString(linhas.first().recolhimento, "yyyy-MM-dd");
+        // The table now hands out the latest date first.
+        QCOMPARE(Valor("SELECT DT_RECOLHIMENTO_PRORATA FROM SVADBT18_INDICE_PRORATA"),
+                 Valor("SELECT MAX(DT_RECOLHIMENTO_PRORATA) FROM SVADBT18_INDICE_PRORATA"));
+        QVERIFY(ultimo.month() != primeiro.month());
+
+        CarregarDataEdital();
+        const QDate inicio(primeiro.year(), primeiro.month(), 10);
+        const QDate fim = inicio.addMonths(1).addDays(-1);
+        QCOMPARE(Utilitarios()->TextoJanelaPagamento(true),
+                 inicio.toString("dd/MM/yyyy") + QString::fromUtf8(" à ") + fim.toString("dd/MM/yyyy"));
+        QVERIFY(Utilitarios()->DataNaJanelaPagamento(QDateParaData(inicio)));
+        QVERIFY(Utilitarios()->DataNaJanelaPagamento(QDateParaData(fim)));
+        QVERIFY(!Utilitarios()->DataNaJanelaPagamento(QDateParaData(fim.addDays(1))));
+        QVERIFY(!Utilitarios()->DataNaJanelaPagamento(QDateParaData(inicio.addDays(-1))));
+        // A payroll paid on the first date of the window is accepted.
+        QVERIFY2(Importar(Gravar(amb, Arquivo(primeiro, 1, 2))), qPrintable(QString::number(Mensagens().value(0))));
+        QVERIFY(Inconsistencias().isEmpty());
     }
 
     void pensao_data() {
@@ -349,6 +445,56 @@ private slots:
         QVERIFY(!Mensagens().contains(250));
         // The session is usable again on this thread and on others.
         QVERIFY(Importar(Gravar(amb, pequeno)));
+    }
+
+    // A cancel in any stage ends the run as a cancel: no inconsistency (a
+    // check that meets the rolled-back transaction does not record it as a
+    // database failure), nothing stored, the session free again.
+    void cancelarEmCadaEtapa_data() {
+        QTest::addColumn<int>("etapa");   // 1 structure, 2 keys, 3 content, 4 storing
+        QTest::addColumn<int>("linha");   // lines of the stage done before the press
+        QTest::newRow("estrutura") << 1 << 3;
+        QTest::newRow("chaves") << 2 << 2;
+        QTest::newRow("conteudo, antes da empresa") << 3 << 1;
+        QTest::newRow("conteudo, antes do trabalhador") << 3 << 2;
+        QTest::newRow("conteudo, antes do complemento") << 3 << 3;
+        QTest::newRow("gravacao") << 4 << 2;
+        QTest::newRow("gravacao, depois da ultima linha") << 4 << -1;
+    }
+    void cancelarEmCadaEtapa() {
+        QFETCH(int, etapa);
+        QFETCH(int, linha);
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        const QString antes = Registro();
+        const QStringList linhas = Arquivo(Pagamento(), 2, 3);
+        const int n = linhas.size();
+        // Steps: structure 2 per line, keys, content and storing 1 per line.
+        const int base = etapa == 1 ? 0 : etapa == 2 ? 2 * n : etapa == 3 ? 3 * n : 4 * n;
+        TProgressoCancelaEm p(base + (linha < 0 ? n : linha));
+        TArqFolha a;
+        a.DefinirNomeArquivo(Gravar(amb, linhas));
+        QVERIFY(!a.Importar(&p));
+        QVERIFY(a.FoiCancelado());
+        QCOMPARE(a.EtapaFinal(), etapa);
+        QCOMPARE(Mensagens(), QList<int>{});
+        QVERIFY(!DBUtils()->EmTransacao());
+        QCOMPARE(Registro(), antes);
+        // The same file imports afterwards on the same session.
+        QVERIFY(Importar(Gravar(amb, linhas)));
+    }
+
+    // The job's runner reports a rolled-back transaction as a cancel.
+    void tarefaCanceladaPeloRollback() {
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        const QStringList linhas = Arquivo(Pagamento(), 2, 3);
+        TProgressoCancelaEm p(3 * linhas.size() + 2);
+        TTarefaFolha tarefa(Gravar(amb, linhas));
+        const TResultadoTarefa r = ExecutarTarefa(tarefa, p);
+        QVERIFY(!r.Sucesso);
+        QVERIFY(r.Cancelado);
+        QCOMPARE(Mensagens(), QList<int>{});
     }
 
     void exemplos() {

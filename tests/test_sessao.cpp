@@ -259,11 +259,13 @@ void TesteSessao::rollbackDeOutraThreadEsperaOComando() {
             erroInesperado = true;
         }
         while (fase.loadAcquire() != 2) QThread::usleep(100);
-        // After the cancel the job's next statement must not run on its own.
+        // After the cancel the job's next statement must not run on its own:
+        // it raises the cancel, which is no database failure.
         try {
             bd.ExecutarSQL(InserirEmpresa(500));
-        } catch (const EBancoDados&) {
+        } catch (const ECancelado&) {
             erroAposCancelar = true;
+        } catch (const std::exception&) {
         }
         bd.Rollback();
     });

@@ -12,7 +12,7 @@
 -- G-tables
 -- ---------------------------------------------------------------------------
 
--- The open movement: at most one row, read as the first row, no key.
+-- The open movement: at most one row (kept so by a unique index on a constant).
 CREATE TABLE SVADBG01_ABERTURA_RECOLHIMENTO (
     NU_TIPO_INSO_EMPRA              INTEGER,
     NU_INSCRICAO                    BIGINT,

@@ -25,3 +25,13 @@ CREATE INDEX IX_SVADBG21_PIS ON SVADBG21_EMPREGADO_HMLGO (NU_PIS);
 CREATE INDEX IX_SVADBT18_RECOLHIMENTO ON SVADBT18_INDICE_PRORATA (DT_RECOLHIMENTO_PRORATA);
 CREATE DESCENDING INDEX IX_SVADBT14_COMPETENCIA ON SVADBT14_ALIQUOTA_CALCULO_DPSTO
     (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA);
+
+-- One-row tables. Two imports (or an import and a movement opening) running at
+-- the same time each check "is there a row?" in their own snapshot; these keys
+-- make the second writer fail instead of storing a second row.
+-- The open movement: every row has the same key.
+CREATE UNIQUE INDEX UK_SVADBG01_UNICA ON SVADBG01_ABERTURA_RECOLHIMENTO COMPUTED BY (0);
+-- The responsible party: one row in state 'R' or 'A' (other rows give NULL,
+-- which a unique index lets repeat).
+CREATE UNIQUE INDEX UK_SVADBG02_RESPONSAVEL ON SVADBG02_EMPRESA
+    COMPUTED BY (CASE WHEN IC_ESTADO_EMPRESA IN ('R', 'A') THEN 1 END);

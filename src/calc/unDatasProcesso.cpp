@@ -7,8 +7,11 @@ TDateTime DataPagamento = DataVazia;
 
 void CarregarDataEdital() {
     DataEdital = DataVazia;
-    auto ds = DBUtils()->AbrirConsulta("SELECT DISTINCT DT_EDITAL_PRORATA AS DATA_EDITAL FROM SVADBT18_INDICE_PRORATA");
-    if (!ds->IsEmpty()) DataEdital = ds->FieldByName("DATA_EDITAL").AsDateTime();
+    // The latest edition loaded (the index import keeps one; the order of the
+    // rows says nothing).
+    auto ds = DBUtils()->AbrirConsulta("SELECT MAX(DT_EDITAL_PRORATA) AS DATA_EDITAL FROM SVADBT18_INDICE_PRORATA");
+    if (!ds->IsEmpty() && !ds->FieldByName("DATA_EDITAL").IsNull())
+        DataEdital = ds->FieldByName("DATA_EDITAL").AsDateTime();
 }
 
 void CarregarDataPagamento() {

@@ -259,11 +259,6 @@ int ImportarFolhaCli(TIbxUtils&, const QStringList& args) {
     Saida() << QString::fromUtf8(TITULO_IMPORTACAO_FOLHA) << ": " << args.first() << "\n";
     TTarefaFolha tarefa(args.first());
     const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
-    try {
-        Utilitarios()->AjustarAposImportacao();
-    } catch (const std::exception& e) {
-        Erro() << "Falha ao ajustar os vínculos importados: " << e.what() << "\n";
-    }
     TUtilitarios* u = Utilitarios();
     auto texto = [&](const QString& codigo) {
         TTipoMensagem tipo = mtInformacao;

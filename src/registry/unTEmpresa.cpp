@@ -1,5 +1,7 @@
 #include "registry/unTEmpresa.h"
 
+#include "registry/unTTrabalhador.h"
+#include "registry/unTVinculo.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -301,24 +303,13 @@ bool TEmpresa::Alterar() {
 }
 
 void TEmpresa::ExcluirVinculos() {
-    const QString condicao = CondicaoChave(QString());
-    // What hangs on the company's bonds, then the bonds.
-    static const char* const tabelas[] = {
-        "SVADBG10_CONTA_EMPREGADO_VADR", "SVADBG07_COMPLEMENTO_SALDO", "SVADBG06_INFORMACAO_RESCISAO",
-        "SVADBG05_ALTERACAO_CADASTRAL",  "SVADBG22_EMPREGADO_CNSGTRA", "SVADBG30_REPOSICAO_VAGA"};
-    for (const char* tabela : tabelas)
-        DBUtils()->ExecutarSQL(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ") +
-                               condicao);
-    // Workers whose every bond is at this company go with them; a worker
-    // with a bond elsewhere (or with no bond here) stays.
-    DBUtils()->ExecutarSQL(
-        QStringLiteral("DELETE FROM SVADBG03_EMPREGADO EMPG WHERE EXISTS (SELECT VINC.NU_PIS FROM "
-                       "SVADBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_PIS = EMPG.NU_PIS AND ") +
-        CondicaoChave(QStringLiteral("VINC.")) +
-        QStringLiteral(") AND NOT EXISTS (SELECT VINC.NU_PIS FROM SVADBG04_VINCULO_EMPREGATICIO VINC "
-                       "WHERE VINC.NU_PIS = EMPG.NU_PIS AND NOT (") +
-        CondicaoChave(QStringLiteral("VINC.")) + QStringLiteral("))"));
-    DBUtils()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG04_VINCULO_EMPREGATICIO WHERE ") + condicao);
+    // The worker object's company-wide delete: the company's bonds with
+    // everything hanging on them, then every worker left without a bond. One
+    // code path and one rule for the workers, wherever a company goes.
+    TTrabalhador trabalhador;
+    trabalhador.Vinculo()->TipoInscricao = FTipoInscricao;
+    trabalhador.Vinculo()->Inscricao = InscricaoNumero();
+    trabalhador.Excluir(true);
 }
 
 bool TEmpresa::Excluir() {

@@ -133,9 +133,11 @@ bool TResponsavel::GravarResponsavel(int tipoAntigo, qint64 numeroAntigo, const 
         auto ds = DBUtils()->AbrirConsulta(
             QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, IC_ESTADO_EMPRESA FROM SVADBG02_EMPRESA WHERE ") + chaveNova);
         if (ds->IsEmpty()) {
+            // The old row goes first: the table holds one responsible row at
+            // any moment (a unique key keeps it so).
+            largarAntigo();
             ExecutarIncluir();
             seguirMovimento();
-            largarAntigo();
             FEstado = QStringLiteral("R");
             return true;
         }

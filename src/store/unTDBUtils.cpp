@@ -388,7 +388,7 @@ void TIbxUtils::Commit() {
     if (!d->tr) {
         if (d->cancelado == QThread::currentThreadId()) {
             d->cancelado = nullptr;
-            throw EBancoDados("A transação foi desfeita (operação cancelada).");
+            throw ECancelado();
         }
         return;
     }
@@ -422,7 +422,7 @@ int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
     if (!d->db) throw EBancoDados("Banco de dados não conectado.");
     auto* cmd = static_cast<TComandoIbx*>(comando);
     if (!d->tr && !(cmd && cmd->transacaoPropria) && d->cancelado == QThread::currentThreadId())
-        throw EBancoDados("A transação foi desfeita (operação cancelada).");
+        throw ECancelado();
     if (EscreveReferencia(sql)) d->referencias.clear();
     isc_stmt_handle* stmt = cmd ? &cmd->stmt : &d->comando;
     // A statement with a transaction of its own always commits by itself and
@@ -457,7 +457,7 @@ TDataSetPtr TIbxUtils::AbrirConsulta(const QString& sql) {
     QMutexLocker l(&FTrava);
     if (!d->db) throw EBancoDados("Banco de dados não conectado.");
     if (!d->tr && d->cancelado == QThread::currentThreadId())
-        throw EBancoDados("A transação foi desfeita (operação cancelada).");
+        throw ECancelado();
     // Inside a caller's transaction a reference query is answered once (with the
     // log on, every query still goes to the engine and the log).
     const bool guardar = d->tr && !FLog && EhConsultaReferencia(sql);

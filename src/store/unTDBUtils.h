@@ -26,6 +26,17 @@ private:
     long FGdsCode;
 };
 
+// A unit of work that another thread rolled back (the user cancelled a job):
+// raised by the next statement, query or commit of the thread that owned it.
+// Deliberately not a std::exception: the checks and stores that turn a database
+// failure into a message code (they catch std::exception) let it through, so a
+// cancel never becomes an inconsistency or a refused file; the job's runner
+// catches it.
+class ECancelado {
+public:
+    QString Mensagem() const { return QStringLiteral("A transação foi desfeita (operação cancelada)."); }
+};
+
 // A statement object a caller may own and hand to ExecutarSQL (a second
 // statement, e.g. for writes that run beside a job's own).
 // Destroy it before the session.

@@ -596,24 +596,47 @@ bool TUtilitarios::EhDiaUtil(TDateTime data) const {
     return !ds->IsEmpty();
 }
 
-bool TUtilitarios::DataNaJanelaPagamento(TDateTime data) const {
-    auto ds = DBUtils()->AbrirConsulta(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM SVADBT18_INDICE_PRORATA "));
-    if (ds->IsEmpty() || data == DataVazia || data == ::DataInvalida) return false;
-    const QDate r = ds->FieldByName("DT_RECOLHIMENTO_PRORATA").AsDate();
-    if (!r.isValid()) return false;
-    const QDate inicio(r.year(), r.month(), 10);
+namespace {
+
+// The window of an edition: the 10th of the month of its earliest collection
+// date to the 9th of the following month. The earliest date, not whichever row
+// the table happens to hand out first: the rows are stored in no given order.
+bool JanelaDoRecolhimento(const QDate& primeiro, QDate& inicio, QDate& fim) {
+    if (!primeiro.isValid()) return false;
+    inicio = QDate(primeiro.year(), primeiro.month(), 10);
     const QDate seguinte = inicio.addMonths(1);
-    const QDate fim(seguinte.year(), seguinte.month(), 9);
+    fim = QDate(seguinte.year(), seguinte.month(), 9);
+    return true;
+}
+
+} // namespace
+
+bool TUtilitarios::DataNaJanelaPagamento(TDateTime data) const {
+    if (data == DataVazia || data == ::DataInvalida) return false;
+    // The edition in force is the latest one loaded.
+    auto ds = DBUtils()->AbrirConsulta(QStringLiteral(
+        "SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS DT_RECOLHIMENTO_PRORATA FROM SVADBT18_INDICE_PRORATA "
+        "WHERE DT_EDITAL_PRORATA = (SELECT MAX(DT_EDITAL_PRORATA) FROM SVADBT18_INDICE_PRORATA)"));
+    QDate inicio, fim;
+    if (ds->IsEmpty() || !JanelaDoRecolhimento(ds->FieldByName("DT_RECOLHIMENTO_PRORATA").AsDate(), inicio, fim))
+        return false;
     const QDate d = DiaDaData(data);
     return d >= inicio && d <= fim;
 }
 
 QString TUtilitarios::TextoJanelaPagamento(bool curto) const {
     if (DataEdital == DataVazia || DataEdital == ::DataInvalida) return QString();
-    const QDate e = DiaDaData(DataEdital);
-    const QDate inicio(e.year(), e.month(), 10);
-    const QDate seguinte = inicio.addMonths(1);
-    const QDate fim(seguinte.year(), seguinte.month(), 9);
+    // The window of the loaded edition, anchored as the payment-date check
+    // anchors it; the edition's own month when its rows are gone.
+    QDate primeiro;
+    auto ds = DBUtils()->AbrirConsulta(
+        QStringLiteral("SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS DT_RECOLHIMENTO_PRORATA FROM SVADBT18_INDICE_PRORATA "
+                       "WHERE DT_EDITAL_PRORATA = ") +
+        SqlData(DataEdital));
+    if (!ds->IsEmpty()) primeiro = ds->FieldByName("DT_RECOLHIMENTO_PRORATA").AsDate();
+    if (!primeiro.isValid()) primeiro = DiaDaData(DataEdital);
+    QDate inicio, fim;
+    JanelaDoRecolhimento(primeiro, inicio, fim);
     const QString a = inicio.toString(QStringLiteral("dd/MM/yyyy"));
     const QString b = fim.toString(QStringLiteral("dd/MM/yyyy"));
     return curto ? a + " à " + b : "(entre " + a + " e " + b + ")";

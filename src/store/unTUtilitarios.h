@@ -177,6 +177,8 @@ public:
     static bool ConferirDataArquivo(const QString& arquivoDados, const QString& arquivoControle);
     static qint64 NumeroControleDataArquivo(const QDateTime& modificacao);
     // Clears the vacancy-refilling marks and the loan marks without loan data.
+    // Runs in the caller's open transaction (the payroll import runs it just
+    // before its commit, so a stored file never keeps a refilling mark).
     void AjustarAposImportacao() const;
 
     // ------------------------------------------------ last conversion error

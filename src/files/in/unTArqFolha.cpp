@@ -213,12 +213,29 @@ bool TArqFolha::Importar(IProgressoTarefa* progresso) {
     MontarChaves();
     if (FProgresso) FProgresso->DefinirMaximo(5 * n);
 
+    // A cancel (the job's transaction rolled back by another thread) ends the
+    // run wherever it is met: no check or store turns it into an inconsistency.
+    try {
+        return ImportarEtapas();
+    } catch (const ECancelado&) {
+        FCancelado = true;
+        return false;
+    }
+}
+
+bool TArqFolha::ImportarEtapas() {
     // 4.-7. The stages; each one that records anything ends the import.
     if (FProgresso) FProgresso->IniciarPasso(1);
     FEtapa = 1;
-    if (!EtapaEstrutura() || !FArquivoValido) return false;
+    if (!EtapaEstrutura() || !FArquivoValido) {
+        FCancelado = Parar();
+        return false;
+    }
     FEtapa = 2;
-    if (!EtapaChaves() || !FArquivoValido) return false;
+    if (!EtapaChaves() || !FArquivoValido) {
+        FCancelado = Parar();
+        return false;
+    }
     if (FProgresso) {
         FProgresso->ConcluirPasso(1);
         FProgresso->IniciarPasso(2);
@@ -985,7 +1002,11 @@ bool TArqFolha::EtapaGravacao() {
         }
         if (falhou < 0 && !Parar()) {
             TComplementoSaldo::AtualizarTotais(-1, -1, -1, -1, DataVazia);
-            if (Parar()) throw EBancoDados(QStringLiteral("Importação cancelada."));
+            // The marks the file set are settled in the same transaction: a
+            // failure or a kill before the commit leaves neither the file nor a
+            // bond with the refilling mark.
+            Utilitarios()->AjustarAposImportacao();
+            if (Parar()) throw ECancelado();
             if (iniciou) {
                 s->Commit();
                 FIniciouTransacao = false;
@@ -1079,8 +1100,8 @@ bool TArqFolha::GravarLinha(int i) {
                 if (!t.Incluir()) return false;
                 FNovoItemArvore = true;
             }
-            // The file's replacement mark is kept as read (the step after the
-            // import clears it).
+            // The file's replacement mark is kept as read (the adjustment
+            // before the commit clears it).
             if (reposicao == QLatin1String("S"))
                 Sessao()->ExecutarSQL(
                     QStringLiteral("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'S' WHERE ") +

@@ -104,6 +104,8 @@ private:
     };
 
     void Reiniciar();
+    // Steps 4 to 8 of a run (the stages and the tree); a cancel escapes as ECancelado.
+    bool ImportarEtapas();
     void MontarChaves();
     // Records one inconsistency of the line (0-based index; -1 for the file).
     void Registrar(int indice, int mensagem, const QString& conteudo = QString(), bool semRegistro = false);

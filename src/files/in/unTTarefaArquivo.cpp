@@ -1,13 +1,20 @@
 #include "files/in/unTTarefaArquivo.h"
 
+#include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
 
 #include <exception>
 
 TResultadoTarefa ExecutarTarefa(TTarefaArquivo& tarefa, IProgressoTarefa& progresso) {
     TResultadoTarefa r;
+    bool desfeita = false;
     try {
         r.Sucesso = tarefa.Executar(progresso);
+    } catch (const ECancelado& e) {
+        // Another thread rolled the job's transaction back: a cancel.
+        r.Sucesso = false;
+        r.Erro = e.Mensagem();
+        desfeita = true;
     } catch (const ENegocio& e) {
         r.Sucesso = false;
         r.Erro = e.Texto();
@@ -19,6 +26,6 @@ TResultadoTarefa ExecutarTarefa(TTarefaArquivo& tarefa, IProgressoTarefa& progre
         r.Erro = QStringLiteral("Erro desconhecido.");
     }
     r.CodigoMensagem = tarefa.CodigoMensagem();
-    r.Cancelado = progresso.Cancelado();
+    r.Cancelado = desfeita || progresso.Cancelado();
     return r;
 }

@@ -74,12 +74,8 @@ bool ImportarFolhaComProgresso(QWidget* pai, const QString& arquivo) {
         janela.exec();
         sucesso = janela.Sucesso();
     }
-    // After the window, whatever the outcome.
-    try {
-        Utilitarios()->AjustarAposImportacao();
-    } catch (const std::exception& e) {
-        Utilitarios()->TratarExcecao(e);
-    }
+    // The refilling and loan marks were settled inside the import's own
+    // transaction: nothing runs after it.
     return sucesso;
 }
 
