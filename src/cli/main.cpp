@@ -3,6 +3,7 @@
 #include "app/unTIdioma.h"
 #include "calc/unDatasProcesso.h"
 #include "files/in/unTArqFolha.h"
+#include "files/out/unTArqRescisorio.h"
 #include "registry/unTInconsistencia.h"
 #include "calc/unTCalculo.h"
 #include "app/unTArvore.h"
@@ -63,6 +64,13 @@ const char* const AJUDA =
     "                           sai com 1 quando nada foi importado\n"
     "  movimento SUBCOMANDO     abertura, participação, simulação e fechamento do\n"
     "                           movimento (veja tolv-cli movimento --help)\n"
+    "  fechar --destino PASTA --declaro-anotacao-ctps\n"
+    "                           fecha o movimento aberto: calcula e grava os vínculos\n"
+    "                           marcados, gera o arquivo rescisório, as guias e o registro\n"
+    "                           e grava o envelope GuiaTOLV.QYX na PASTA; sem a declaração\n"
+    "                           de anotação na CTPS o fechamento é recusado. Imprime\n"
+    "                           identificador;empresas;vínculos;envelope, ou as\n"
+    "                           inconsistências e sai com 1\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto.\n";
@@ -473,6 +481,65 @@ int MovimentoCli(TIbxUtils&, const QStringList& todos) {
                 << t.Nu_Categoria << ";" << DataTexto(t.Dt_admissao) << ";" << t.NomeTrabalhador << ";"
                 << Valor2(t.Val_Tot_Rec) << "\n";
     return 0;
+int FecharCli(TIbxUtils&, const QStringList& args) {
+    QString destino;
+    bool declarou = false;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--destino") && i + 1 < args.size()) destino = args.at(++i);
+        else if (args.at(i) == QLatin1String("--declaro-anotacao-ctps")) declarou = true;
+        else {
+            Erro() << "uso: tolv-cli fechar --destino PASTA --declaro-anotacao-ctps\n";
+            return 2;
+        }
+    }
+    if (destino.isEmpty()) {
+        Erro() << "uso: tolv-cli fechar --destino PASTA --declaro-anotacao-ctps\n";
+        return 2;
+    }
+    if (!declarou) {
+        Erro() << "Fechamento recusado: é preciso declarar a anotação na CTPS (--declaro-anotacao-ctps).\n";
+        return 1;
+    }
+    if (!QFileInfo(destino).isDir()) {
+        Erro() << "Pasta de destino inexistente: " << destino << "\n";
+        return 1;
+    }
+    // The closing checks that need no window: an open movement with marked bonds.
+    auto aberto = DBUtils()->AbrirConsulta("SELECT DT_PAGAMENTO FROM SVADBG01_ABERTURA_RECOLHIMENTO");
+    if (aberto->IsEmpty()) {
+        Erro() << "Não há movimento aberto.\n";
+        return 1;
+    }
+    auto marcados = DBUtils()->AbrirConsulta(
+        "SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1");
+    marcados->First();
+    if (marcados->Fields(0).AsInteger() == 0) {
+        Erro() << "Nenhum vínculo participa do movimento.\n";
+        return 1;
+    }
+    TProgressoSimples progresso;
+    Saida() << QString::fromUtf8(TITULO_ARQUIVO_RESCISORIO) << "\n";
+    TTarefaRescisorio tarefa(destino);
+    const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    CarregarDataPagamento();
+    if (r.Sucesso) {
+        TArqRescisorio& a = tarefa.Arquivo();
+        Saida() << "IDENTIFICADOR;EMPRESAS;VINCULOS;ENVELOPE\n"
+                << a.Identificador() << ";" << a.QuantidadeEmpresas() << ";" << a.QuantidadeVinculos() << ";"
+                << a.CaminhoEnvelope() << "\n";
+        return 0;
+    }
+    TInconsistencia inc;
+    if (inc.ListarInconsistencias(3)) {
+        Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
+        for (inc.Primeiro(); !inc.Fim(); inc.Proximo())
+            Saida() << inc.Linha() << ";" << inc.Registro() << ";"
+                    << QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0')) << ";"
+                    << inc.ConteudoCampo().trimmed() << ";" << inc.DescricaoMensagem().trimmed() << "\n";
+    }
+    if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
+    Erro() << "Fechamento não concluído (FE" << r.CodigoMensagem << "); nada foi gravado.\n";
+    return 1;
 }
 
 } // namespace
@@ -502,6 +569,7 @@ int main(int argc, char* argv[]) {
         {"importar-folha", ImportarFolhaCli},
         {"calcular", Calcular},
         {"movimento", MovimentoCli},
+        {"fechar", FecharCli},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {
