@@ -10,6 +10,8 @@ namespace {
 QFont Fonte(const TItemPagina& i, double escalaY) {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setStyleHint(QFont::SansSerif);
+    // Plain glyphs (no ligatures): the text of a PDF reads back as written.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     // Sizes are in points of the page; the device's pixels are escalaY per point.
     f.setPixelSize(std::max(1, static_cast<int>(i.tamanho * escalaY + 0.5)));
     f.setBold(i.negrito);

@@ -82,14 +82,14 @@ TRelGuiaTotalizadora::TRelGuiaTotalizadora() {
         d.molduras << QRectF(0, y, w, alturaVia);
         d.molduras << QRectF(4, y + 4, 50, 28);
         d.Rotulo(QRectF(4, y + 4, 50, 28), QStringLiteral("VADR"), 12, true, Qt::AlignCenter);
-        d.Rotulo(QRectF(60, y + 4, w - 200, 14), QStringLiteral("TOLV ELETRÔNICA - Guia de Recolhimento Rescisório do VADR"),
-                 10, true);
+        d.Rotulo(QRectF(60, y + 4, w - 160, 14), QStringLiteral("TOLV ELETRÔNICA - Guia de Recolhimento Rescisório do VADR"),
+                 9, true);
         d.Expressao(QRectF(60, y + 19, w - 200, 12),
                     [](const TContextoRelatorio& x) {
                         return QStringLiteral("Data de Impressão: ") + x.momento.date().toString("dd/MM/yyyy");
                     },
                     7);
-        d.Rotulo(QRectF(w - 130, y + 4, 126, 14), QStringLiteral("Via ") + sufixo, 10, true,
+        d.Rotulo(QRectF(w - 96, y + 4, 92, 14), QStringLiteral("Via ") + sufixo, 10, true,
                  Qt::AlignRight | Qt::AlignVCenter)
             .nome = QStringLiteral("qrVia") + sufixo;
         double l = y + 36;
@@ -161,9 +161,10 @@ TRelGuiaTotalizadora::TRelGuiaTotalizadora() {
         cb.digitos = [](const TContextoRelatorio& x) { return CodigoBarras(x.Campo("CO_BARRAS")); };
         cb.visivel = [](const TContextoRelatorio& x) { return x.Campo("CO_BARRAS").trimmed() != QLatin1String("A"); };
         d.codigos << cb;
-        const double ya = l + 30;
-        d.molduras << QRectF(w - 120, ya, 116, 60);
-        d.Rotulo(QRectF(w - 118, ya + 1, 112, 10), QStringLiteral("Autenticação mecânica"), 6);
+        // The bank's stamp under the bar code (the bars keep their quiet zones).
+        const double ya = l + 30 + 50 + 12;
+        d.molduras << QRectF(w - 220, ya, 216, 60);
+        d.Rotulo(QRectF(w - 218, ya + 1, 212, 10), QStringLiteral("Autenticação mecânica"), 6);
         d.Expressao(QRectF(4, y + alturaVia - 14, w - 8, 12),
                     [this](const TContextoRelatorio&) { return QStringLiteral("Versão do Aplicativo: ") + FVersao; },
                     7)
