@@ -8,6 +8,7 @@
 namespace {
 
 QString VersaoAtual() {
+    if (!DBUtils() || !DBUtils()->Conectado()) return QString();
     try {
         return Utilitarios()->VersaoSistema(true);
     } catch (const std::exception&) {

@@ -1,9 +1,11 @@
 #include "guides/unTRelPadrao.h"
 
+#include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
 namespace {
 QString VersaoAtual() {
+    if (!DBUtils() || !DBUtils()->Conectado()) return QString();
     try {
         return Utilitarios()->VersaoSistema(true);
     } catch (const std::exception&) {
