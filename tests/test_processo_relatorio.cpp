@@ -24,8 +24,7 @@ void TesteProcessoRelatorio::ajudaEUso() {
     const Resultado r = Cli({"--help"});
     QCOMPARE(r.codigo, 0);
     QVERIFY(r.saida.contains("relatorio NOME [ARGUMENTOS] --pdf ARQUIVO"));
-    for (const char* nome : {"inconsistencias", "fechamento", "arquivos-enviados", "guia", "comprovante",
-                             "memoria-calculo"})
+    for (const char* nome : {"inconsistencias", "fechamento", "guia", "comprovante"})
         QVERIFY2(r.saida.contains(nome), nome);
     TAmbienteTeste amb;
     QCOMPARE(Cli({"--pasta", amb.Pasta(), "relatorio", "inconsistencias"}).codigo, 2);

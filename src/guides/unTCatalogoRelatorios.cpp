@@ -6,8 +6,8 @@
 #include "store/unTUtilitarios.h"
 
 QStringList NomesRelatorios() {
-    return {QStringLiteral("inconsistencias"), QStringLiteral("fechamento"), QStringLiteral("arquivos-enviados"),
-            QStringLiteral("guia"), QStringLiteral("comprovante"), QStringLiteral("memoria-calculo")};
+    return {QStringLiteral("inconsistencias"), QStringLiteral("fechamento"), QStringLiteral("guia"),
+            QStringLiteral("comprovante")};
 }
 
 QString UsoRelatorios() {
@@ -15,14 +15,10 @@ QString UsoRelatorios() {
         "    inconsistencias [--tipo 1|2|5]   inconsistências de carga: 1 folha de pagamento\n"
         "                                     (padrão), 2 saldo rescisório, 5 guias processadas\n"
         "    fechamento                       inconsistências de validação de fechamento\n"
-        "    arquivos-enviados [--tipo 3|7]   arquivos rescisórios (3, padrão) ou de solicitação\n"
-        "                                     de saldo (7) enviados\n"
         "    guia CODIGO... | --arquivo IDENTIFICADOR\n"
         "                                     guias da empresa (linha digitável de 48 dígitos)\n"
         "    comprovante CODIGO [--pis PIS ...]\n"
-        "                                     comprovantes/demonstrativos dos trabalhadores da guia\n"
-        "    memoria-calculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa [--data dd/mm/aaaa]\n"
-        "                                     memória de cálculo de um vínculo\n");
+        "                                     comprovantes/demonstrativos dos trabalhadores da guia\n");
 }
 
 QString TextoMensagemRelatorio(const QString& codigo) {

@@ -13,8 +13,7 @@ struct TCriacaoRelatorio {
     QString codigoMensagem;                // no-data message code ("RE0086")
 };
 
-// Names: inconsistencias, fechamento, arquivos-enviados, guia, comprovante,
-// memoria-calculo.
+// Names: inconsistencias, fechamento, guia, comprovante.
 QStringList NomesRelatorios();
 // Usage text of the reports (command-line help).
 QString UsoRelatorios();
