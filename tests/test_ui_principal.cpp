@@ -258,7 +258,8 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     FRoteiro.janela = &w;
     const QSet<QString> construidos{"actSair", "actImportarFolha", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
                                     "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
-                                    "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao"};
+                                    "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao",
+                                    "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},

@@ -4,6 +4,8 @@
 #include "calc/unDatasProcesso.h"
 #include "files/in/unTArqFolha.h"
 #include "files/out/unTArqRescisorio.h"
+#include "guides/unTCatalogoRelatorios.h"
+#include "guides/unTPintorRelatorio.h"
 #include "registry/unTInconsistencia.h"
 #include "calc/unTCalculo.h"
 #include "app/unTArvore.h"
@@ -14,6 +16,7 @@
 #include "store/unTUtilitarios.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -22,6 +25,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -71,6 +75,11 @@ const char* const AJUDA =
     "                           de anotação na CTPS o fechamento é recusado. Imprime\n"
     "                           identificador;empresas;vínculos;envelope, ou as\n"
     "                           inconsistências e sai com 1\n"
+    "  relatorio NOME [ARGUMENTOS] --pdf ARQUIVO\n"
+    "                           grava o relatório NOME em PDF e imprime o arquivo e o\n"
+    "                           número de páginas (ARQUIVO;PAGINAS); sai com 1 e a\n"
+    "                           mensagem do relatório quando não há dados. Relatórios:\n"
+    "%RELATORIOS%"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto.\n";
@@ -540,12 +549,53 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
     if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
     Erro() << "Fechamento não concluído (FE" << r.CodigoMensagem << "); nada foi gravado.\n";
     return 1;
+int Relatorio(TIbxUtils&, const QStringList& args) {
+    const QString uso = QStringLiteral("uso: tolv-cli relatorio NOME [ARGUMENTOS] --pdf ARQUIVO\n") + UsoRelatorios();
+    QStringList resto = args;
+    const int i = resto.indexOf(QStringLiteral("--pdf"));
+    if (resto.isEmpty() || i < 1 || i + 1 >= resto.size()) {
+        Erro() << uso;
+        return 2;
+    }
+    const QString arquivo = resto.at(i + 1);
+    resto.remove(i, 2);
+    const QString nome = resto.takeFirst();
+    TCriacaoRelatorio c;
+    try {
+        c = CriarRelatorio(nome, resto);
+    } catch (const std::exception& e) {
+        Erro() << "Erro ao montar o relatório:\n" << e.what() << "\n";
+        return 1;
+    }
+    if (c.codigo == 2) {
+        Erro() << c.mensagem << "\n" << uso;
+        return 2;
+    }
+    if (!c.relatorio) {
+        Erro() << c.mensagem << "\n";
+        return 1;
+    }
+    QString erro;
+    if (!TPintorRelatorio::ExportarPDF(*c.relatorio, arquivo, &erro)) {
+        Erro() << erro << "\n";
+        return 1;
+    }
+    Saida() << "ARQUIVO;PAGINAS\n" << arquivo << ";" << c.relatorio->Paginas() << "\n";
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // Reports draw text (fonts need the graphical application object); the
+    // command line never shows a window, so it draws offscreen.
+    bool desenha = false;
+    for (int i = 1; i < argc; ++i) desenha = desenha || qstrcmp(argv[i], "relatorio") == 0;
+    if (desenha && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> aplicacao;
+    if (desenha) aplicacao = std::make_unique<QGuiApplication>(argc, argv);
+    else aplicacao = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *aplicacao;
     ConfigurarIdioma();
     ConfigurarRaizFirebird(QCoreApplication::applicationDirPath());
     QStringList args = app.arguments().mid(1);
@@ -555,7 +605,7 @@ int main(int argc, char* argv[]) {
         args = args.mid(2);
     }
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h" || args.first() == "ajuda") {
-        Saida() << QString::fromUtf8(AJUDA);
+        Saida() << QString::fromUtf8(AJUDA).replace(QStringLiteral("%RELATORIOS%"), UsoRelatorios());
         return args.isEmpty() ? 2 : 0;
     }
     DefinirPastaAplicacao(pasta);
@@ -570,10 +620,12 @@ int main(int argc, char* argv[]) {
         {"calcular", Calcular},
         {"movimento", MovimentoCli},
         {"fechar", FecharCli},
+        {"relatorio", Relatorio},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {
-        Erro() << "Comando desconhecido: " << comando << "\n\n" << QString::fromUtf8(AJUDA);
+        Erro() << "Comando desconhecido: " << comando << "\n\n"
+               << QString::fromUtf8(AJUDA).replace(QStringLiteral("%RELATORIOS%"), UsoRelatorios());
         return 2;
     }
     TIbxUtils bd;

@@ -1,6 +1,7 @@
 #include "app/ui/uAplicacao.h"
 
 #include "app/ui/uEntrada.h"
+#include "guides/ui/uRelatorios.h"
 #include "app/ui/uInterfaceDialogos.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTConfiguracao.h"
@@ -57,6 +58,7 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
     const bool instalada = InterfaceUsuarioDefinida() == nullptr;
     if (instalada) DefinirInterfaceUsuario(&dialogos);
     AcompanharLegenda();
+    InstalarRelatorios();
 
     auto sessao = std::make_unique<TIbxUtils>();
     DefinirDBUtils(sessao.get());

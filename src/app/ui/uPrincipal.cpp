@@ -8,6 +8,7 @@
 #include "app/ui/uSobre.h"
 #include "app/unTArvore.h"
 #include "files/in/ui/uImportarFolha.h"
+#include "guides/ui/uRelatorios.h"
 #include "calc/unDatasProcesso.h"
 #include "registry/ui/uResponsavel.h"
 #include "registry/unTAlteracaoCadastral.h"
@@ -424,10 +425,12 @@ void TfrmPrincipal::CriarMenus() {
     actRelEmpresa = Acao("actRelEmpresa", T("&Empresa"), nd("O relatório de empresas"));
     actRelTrabalhador = Acao("actRelTrabalhador", T("&Trabalhador"), nd("O relatório de trabalhadores"));
     actRelAlteracao = Acao("actRelAlteracao", T("&Alteração Cadastral"), nd("O relatório de alterações cadastrais"));
-    actIncFolha = Acao("actIncFolha", T("&Folha de Pagamento"), nd("O relatório de inconsistências"));
-    actIncFechamento = Acao("actIncFechamento", T("Fe&chamento"), nd("O relatório de inconsistências"));
-    actIncSaldo = Acao("actIncSaldo", T("&Arquivo de Saldo &Rescisório"), nd("O relatório de inconsistências"));
-    actIncGuias = Acao("actIncGuias", T("Arquivo Guias &Processadas na NOVRA"), nd("O relatório de inconsistências"));
+    actIncFolha = Acao("actIncFolha", T("&Folha de Pagamento"), [this] { VisualizarInconsistencias(this, 1); });
+    actIncFechamento = Acao("actIncFechamento", T("Fe&chamento"), [this] { VisualizarInconsistencias(this, 3); });
+    actIncSaldo = Acao("actIncSaldo", T("&Arquivo de Saldo &Rescisório"),
+                       [this] { VisualizarInconsistencias(this, 2); });
+    actIncGuias = Acao("actIncGuias", T("Arquivo Guias &Processadas na NOVRA"),
+                       [this] { VisualizarInconsistencias(this, 5); });
     actOcorrenciaSaldo = Acao("actOcorrenciaSaldo", T("&Ocorrência Arquivo Saldo Rescisório"),
                               nd("O relatório de ocorrências do saldo rescisório"));
     actOcorrenciaChave = Acao("actOcorrenciaChave", T("Oco&rrência Chave Identificação"),
