@@ -490,6 +490,8 @@ int MovimentoCli(TIbxUtils&, const QStringList& todos) {
                 << t.Nu_Categoria << ";" << DataTexto(t.Dt_admissao) << ";" << t.NomeTrabalhador << ";"
                 << Valor2(t.Val_Tot_Rec) << "\n";
     return 0;
+}
+
 int FecharCli(TIbxUtils&, const QStringList& args) {
     QString destino;
     bool declarou = false;
@@ -549,6 +551,8 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
     if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
     Erro() << "Fechamento não concluído (FE" << r.CodigoMensagem << "); nada foi gravado.\n";
     return 1;
+}
+
 int Relatorio(TIbxUtils&, const QStringList& args) {
     const QString uso = QStringLiteral("uso: tolv-cli relatorio NOME [ARGUMENTOS] --pdf ARQUIVO\n") + UsoRelatorios();
     QStringList resto = args;
