@@ -5,16 +5,25 @@
 #include "app/ui/uPrincipal.h"
 #include "app/unTConfiguracao.h"
 #include "calc/unDatasProcesso.h"
+#include "files/in/ui/uProgImporta.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTErro.h"
+#include "store/unTSinais.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMutex>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +44,43 @@ QString LegendaAtual() {
     return gLegenda;
 }
 
+// One step of the exit asked by SIGINT or SIGTERM, repeated until the main loop
+// ends: the unit of work under way is rolled back (a running job stops at its
+// next line), a running job is cancelled and waited for, every other dialog is
+// answered with its escape button or closed, and then the main window leaves
+// through its exit command, as "Sair" does (the first-run dialog is closed).
+void PassoEncerramento() {
+    if (TDBUtils* bd = DBUtils()) {
+        try {
+            if (bd->EmTransacao()) bd->Rollback();
+        } catch (...) {
+        }
+    }
+    bool outros = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || qobject_cast<TfrmPrincipal*>(w) || qobject_cast<TfrmEntrada*>(w)) continue;
+        if (auto* p = qobject_cast<TfrmProgImporta*>(w)) {
+            if (p->EmExecucao()) p->Cancelar();
+            outros = true;
+        } else if (auto* m = qobject_cast<QMessageBox*>(w)) {
+            QAbstractButton* b = m->escapeButton();
+            if (!b) b = m->defaultButton();
+            if (b) b->click();
+            else m->reject();
+            outros = true;
+        } else if (auto* d = qobject_cast<QDialog*>(w)) {
+            d->reject();
+            outros = true;
+        }
+    }
+    if (outros) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* p = qobject_cast<TfrmPrincipal*>(w)) p->actSair->trigger();
+        else if (auto* e = qobject_cast<TfrmEntrada*>(w)) e->reject();
+    }
+}
+
 } // namespace
 
 void ConfigurarLocalidade() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
@@ -50,6 +96,23 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
     const bool instalada = InterfaceUsuarioDefinida() == nullptr;
     if (instalada) DefinirInterfaceUsuario(&dialogos);
     AcompanharLegenda();
+
+    // SIGINT and SIGTERM close the program as "Sair" does (installed again once
+    // the database is open: the engine sets handlers of its own).
+    InstalarTratamentoSinais();
+    QTimer encerramento;
+    encerramento.setInterval(50);
+    QObject::connect(&encerramento, &QTimer::timeout, &PassoEncerramento);
+    QSocketNotifier avisoSinal(DescritorSinal(), QSocketNotifier::Read);
+    QObject::connect(&avisoSinal, &QSocketNotifier::activated, [&] {
+        char lixo[16];
+        while (::read(DescritorSinal(), lixo, sizeof lixo) > 0) {
+        }
+        if (!encerramento.isActive()) {
+            PassoEncerramento();
+            encerramento.start();
+        }
+    });
 
     auto sessao = std::make_unique<TIbxUtils>();
     DefinirDBUtils(sessao.get());
@@ -75,6 +138,7 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
         sessao->DefinirUsuario(USUARIO_BANCO);
         sessao->DefinirSenha(SENHA_BANCO);
         sessao->Conectar();
+        InstalarTratamentoSinais();
         Configuracao() = TConfiguracao();
         CarregarDataEdital();
         CarregarDataPagamento();
@@ -88,11 +152,11 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
     CriarPastasTroca(pastaAplicacao);
     int codigo = 0;
     try {
-        if (!ExisteEmpresa()) {
+        if (!SinalRecebido() && !ExisteEmpresa()) {
             TfrmEntrada entrada;
             entrada.exec();
         }
-        if (ExisteEmpresa()) {
+        if (!SinalRecebido() && ExisteEmpresa()) {
             TfrmPrincipal principal;
             principal.exec();
         }
@@ -100,6 +164,8 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
         TratarExcecao(e);
         codigo = 1;
     }
+    encerramento.stop();
     EncerrarProcesso(pastaAplicacao);
+    if (const int sinal = SinalRecebido()) codigo = CodigoSaidaSinal(sinal);
     return terminar(codigo);
 }

@@ -1,11 +1,16 @@
 #include "files/in/unTTarefaArquivo.h"
 
+#include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
 
 #include <exception>
 
 TResultadoTarefa ExecutarTarefa(TTarefaArquivo& tarefa, IProgressoTarefa& progresso) {
     TResultadoTarefa r;
+    // A failure of the database inside the job is told apart from a refused file
+    // by the session's last error.
+    TDBUtils* sessao = DBUtils();
+    if (sessao) sessao->LimparUltimoErro();
     try {
         r.Sucesso = tarefa.Executar(progresso);
     } catch (const ENegocio& e) {
@@ -20,5 +25,6 @@ TResultadoTarefa ExecutarTarefa(TTarefaArquivo& tarefa, IProgressoTarefa& progre
     }
     r.CodigoMensagem = tarefa.CodigoMensagem();
     r.Cancelado = progresso.Cancelado();
+    if (!r.Sucesso && !r.Cancelado && sessao) r.ErroBanco = sessao->TextoUltimoErro();
     return r;
 }
