@@ -69,8 +69,10 @@ int main(int argc, char* argv[]) {
     bd.Commit();
     out << n << " vínculos gravados em " << QString::number(t.nsecsElapsed() / 1e9, 'f', 1) << " s\n";
 
-    // Computing only.
+    // Computing only, as tolv-cli calcular does it: one transaction for the
+    // listing and every lookup, rolled back at the end (nothing is kept).
     t.restart();
+    bd.IniciarTransacao();
     const std::vector<TDadosCalculo> vinculos = TCalculo::ListarDados("VINC.IC_ESTADO_MOVIMENTO = 1");
     int falhas = 0;
     double soma = 0;
@@ -83,6 +85,7 @@ int main(int argc, char* argv[]) {
                 ++falhas;
         }
     }
+    bd.Rollback();
     double s = t.nsecsElapsed() / 1e9;
     out << "CalcularVinculo: " << vinculos.size() << " vínculos em " << QString::number(s, 'f', 2) << " s = "
         << QString::number(vinculos.size() / s, 'f', 0) << " vínculos/s (" << falhas << " falhas, total "

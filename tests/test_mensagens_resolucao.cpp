@@ -2,6 +2,7 @@
 // to the user interface; and the error handler's log and box.
 #include "common/TolvTeste.h"
 
+#include "calc/unDatasProcesso.h"
 #include "store/unTAmbiente.h"
 #include "store/unTErro.h"
 #include "store/unTUtilitarios.h"
@@ -23,6 +24,7 @@ public:
         int botoes;
         int padrao;
         int ajuda;
+        QString detalhe;
     };
     struct TCaixa {
         QString texto;
@@ -37,7 +39,12 @@ public:
 
     int Dialogo(TTipoMensagem tipo, const QString& titulo, const QString& texto, int botoes, int botaoPadrao,
                 int contextoAjuda) override {
-        dialogos.append({tipo, titulo, texto, botoes, botaoPadrao, contextoAjuda});
+        dialogos.append({tipo, titulo, texto, botoes, botaoPadrao, contextoAjuda, QString()});
+        return resposta >= 0 ? resposta : ResultadoBotao(botaoPadrao);
+    }
+    int DialogoDetalhe(TTipoMensagem tipo, const QString& titulo, const QString& texto, const QString& detalhe,
+                       int botoes, int botaoPadrao, int contextoAjuda) override {
+        dialogos.append({tipo, titulo, texto, botoes, botaoPadrao, contextoAjuda, detalhe});
         return resposta >= 0 ? resposta : ResultadoBotao(botaoPadrao);
     }
     void CaixaMensagem(const QString& texto, const QString& legenda, TTipoMensagem tipo) override {
@@ -164,6 +171,49 @@ private slots:
         QCOMPARE(iu.dialogos.last().botoes, BOTOES_OK);
         QCOMPARE(iu.dialogos.last().padrao, int(bOK));
         QCOMPARE(iu.dialogos.last().tipo, mtAviso);
+    }
+
+    // A message whose parameter the program knows shows it without being given it.
+    void parametroConhecido() {
+        CarregarDataEdital();
+        const QString janela = Utilitarios()->TextoJanelaPagamento(true);
+        QVERIFY(!janela.isEmpty());
+        Utilitarios()->MostrarMensagem("0201", mtErro);
+        QVERIFY2(!iu.dialogos.last().texto.contains('&'), qPrintable(iu.dialogos.last().texto));
+        QVERIFY(iu.dialogos.last().texto.endsWith(": " + janela));
+        TTipoMensagem tipo = mtErro;
+        QVERIFY(Utilitarios()->ResolverMensagem("990201", tipo).endsWith(janela));
+        // An inconsistency's content fills the others.
+        QCOMPARE(Utilitarios()->PreencherParametro("0372", "período &. Verifique", "022026"),
+                 QStringLiteral("período 02/2026. Verifique"));
+        QCOMPARE(Utilitarios()->PreencherParametro("0201", "vigência: &", "Data Recolhimento: 01012001"),
+                 "vigência: " + janela);
+        QCOMPARE(Utilitarios()->PreencherParametro("9903", "Empresa & excluída", ""),
+                 QStringLiteral("Empresa & excluída"));
+    }
+
+    // A database failure reported with its catalogue message carries the
+    // engine's text as the detail and in the error log, once.
+    void falhaDoBancoComTextoDoMotor_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("0144 da tela") << "000144";
+        QTest::newRow("0250 da importação") << "990250";
+    }
+    void falhaDoBancoComTextoDoMotor() {
+        QFETCH(QString, codigo);
+        QFile::remove(amb->Caminho("LogErro.log"));
+        QVERIFY_THROWS_EXCEPTION(EBancoDados, DBUtils()->ExecutarSQL("UPDATE TABELA_QUE_NAO_EXISTE SET A = 1"));
+        Utilitarios()->MostrarMensagem(codigo, mtErro);
+        QCOMPARE(iu.dialogos.size(), 1);
+        QVERIFY(iu.dialogos.first().texto.startsWith(codigo + " - "));
+        QVERIFY2(iu.dialogos.first().detalhe.contains("TABELA_QUE_NAO_EXISTE"), qPrintable(iu.dialogos.first().detalhe));
+        const QString log = amb->LerArquivo("LogErro.log");
+        QVERIFY2(log.contains("Erro: " + iu.dialogos.first().texto + "\r\n"), qPrintable(log));
+        QVERIFY(log.contains(QRegularExpression("Erro Técnico: [^\r]*TABELA_QUE_NAO_EXISTE")));
+        QVERIFY(iu.caixas.isEmpty());
+        // Told once: the next message has no stale detail.
+        Utilitarios()->MostrarMensagem(codigo, mtErro);
+        QVERIFY(iu.dialogos.last().detalhe.isEmpty());
     }
 
     void codigoEmBranco_data() {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -87,6 +88,55 @@ private slots:
         QVERIFY(r.saida.contains(";43;0292;202602;"));
         QVERIFY(r.erro.contains("Arquivo recusado: 5 inconsistência(s)"));
         QCOMPARE(Contar(amb, "SVADBG02_EMPRESA"), 0);
+    }
+
+    // A failure of the database while storing is told with the engine's text,
+    // never as a file refused for its content.
+    void falhaDoBanco_data() {
+        QTest::addColumn<bool>("inconsistenciasFalham");
+        QTest::newRow("gravação da empresa") << false;
+        QTest::newRow("gravação e registro da inconsistência") << true;
+    }
+    void falhaDoBanco() {
+        QFETCH(bool, inconsistenciasFalham);
+        TAmbienteTeste amb;
+        const QString arquivo = Exemplo(amb, "TOLV.RE");
+        amb.Sessao().ExecutarSQL("CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada do banco'");
+        amb.Sessao().ExecutarSQL("CREATE TRIGGER T_FALHA_EMPRESA FOR SVADBG02_EMPRESA BEFORE INSERT AS "
+                                 "BEGIN EXCEPTION E_FALHA_SIMULADA; END");
+        if (inconsistenciasFalham)
+            amb.Sessao().ExecutarSQL("CREATE TRIGGER T_FALHA_INCONSISTENCIA FOR SVADBG18_INCONSISTENCIA_ARQUIVO "
+                                     "BEFORE INSERT AS BEGIN EXCEPTION E_FALHA_SIMULADA; END");
+        const Resultado r = Cli({"--pasta", amb.Pasta(), "importar-folha", arquivo});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.contains("Erro do banco de dados: ") && r.erro.contains("falha simulada do banco"),
+                 qPrintable(r.erro));
+        QVERIFY2(r.erro.contains("Importação interrompida por falha do banco de dados; nada foi gravado."),
+                 qPrintable(r.erro));
+        QVERIFY2(!r.erro.contains("Arquivo recusado"), qPrintable(r.erro));
+        // The catalogue message stays where it could be recorded.
+        if (!inconsistenciasFalham) QVERIFY2(r.saida.contains(";00;0250;"), qPrintable(r.saida));
+        QCOMPARE(Contar(amb, "SVADBG02_EMPRESA"), 0);
+        QCOMPARE(Contar(amb, "SVADBG04_VINCULO_EMPREGATICIO"), 0);
+    }
+
+    // A message with a parameter shows it: 0201 names the payment window.
+    void parametroDaMensagem() {
+        TAmbienteTeste amb;
+        const QString arquivo = Exemplo(amb, "TOLV.RE");
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList linhas = TArquivo::DividirLinhas(TArquivo::DecodificarBytes(f.readAll()));
+        f.close();
+        FolhaTeste::Por(linhas.first(), 292, QStringLiteral("02012001"));
+        amb.GravarArquivo("fora.RE", linhas);
+        const Resultado r = Cli({"--pasta", amb.Pasta(), "importar-folha", amb.Caminho("fora.RE")});
+        QCOMPARE(r.codigo, 1);
+        const QStringList achadas = r.saida.split('\n').filter(";0201;");
+        QCOMPARE(achadas.size(), 1);
+        QVERIFY2(!achadas.first().contains('&'), qPrintable(achadas.first()));
+        QVERIFY2(achadas.first().contains(QRegularExpression(": \\d\\d/\\d\\d/\\d{4} à \\d\\d/\\d\\d/\\d{4}$")),
+                 qPrintable(achadas.first()));
     }
 
     void arquivoInexistente() {

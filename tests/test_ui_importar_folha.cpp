@@ -8,6 +8,7 @@
 #include "app/ui/uEntrada.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
+#include "calc/unDatasProcesso.h"
 #include "files/in/ui/uImportarFolha.h"
 #include "store/unTDBUtils.h"
 #include "store/unTInterfaceUsuario.h"
@@ -63,6 +64,7 @@ private slots:
     void menuDaJanelaPrincipalAbreOSeletor();
     void seletorAceitaSoTolvRe_data();
     void seletorAceitaSoTolvRe();
+    void falhaDoBancoMostraOTextoDoMotor();
 
 private:
     TRoteiro FRoteiro;
@@ -132,6 +134,24 @@ void TesteImportarFolha::menuDaJanelaPrincipalAbreOSeletor() {
     w.actImportarFolha->trigger();
     QCOMPARE(titulo, QString::fromUtf8("Selecione o arquivo de TOLV para importação"));
     QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('\n'))); // nothing chosen, nothing run
+}
+
+// A database failure during the import is told with its catalogue message and
+// the engine's text, not as a refused file.
+void TesteImportarFolha::falhaDoBancoMostraOTextoDoMotor() {
+    TAmbienteTeste amb;
+    CarregarDataEdital();
+    const QString arquivo = ExemploNaJanela(amb);
+    amb.Sessao().ExecutarSQL("CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada do banco'");
+    amb.Sessao().ExecutarSQL("CREATE TRIGGER T_FALHA_EMPRESA FOR SVADBG02_EMPRESA BEFORE INSERT AS "
+                             "BEGIN EXCEPTION E_FALHA_SIMULADA; END");
+    FRoteiro.textos.clear();
+    QVERIFY(!ImportarFolhaComProgresso(nullptr, arquivo));
+    const QStringList falhas = FRoteiro.textos.filter("990250 - ");
+    QCOMPARE(falhas.size(), 1);
+    QVERIFY2(falhas.first().contains("falha simulada do banco"), qPrintable(falhas.first()));
+    QVERIFY(FRoteiro.textos.filter("990209").isEmpty());
+    QVERIFY(amb.LerArquivo("LogErro.log").contains("falha simulada do banco"));
 }
 
 void TesteImportarFolha::seletorAceitaSoTolvRe_data() {

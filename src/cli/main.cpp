@@ -13,6 +13,7 @@
 #include "calc/unTSimulacao.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
+#include "store/unTSinais.h"
 #include "store/unTUtilitarios.h"
 
 #include <QCoreApplication>
@@ -23,10 +24,14 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +53,10 @@ const char* const AJUDA =
     "Comandos:\n"
     "  consultar \"SELECT ...\"   executa uma consulta e imprime as linhas: uma linha\n"
     "                           de cabeçalho e uma por registro, campos separados por ';'\n"
-    "                           (datas dd/mm/aaaa, valores com '.', nulo = vazio)\n"
+    "                           (datas dd/mm/aaaa, valores com '.', nulo = vazio); aceita\n"
+    "                           somente consultas (SELECT ou WITH ... SELECT), que rodam\n"
+    "                           numa transação só de leitura, sempre desfeita; qualquer\n"
+    "                           outro comando é recusado (código 2) sem ser executado\n"
     "  calcular [--data dd/mm/aaaa] [--todos | --vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa ...]\n"
     "                           calcula as rescisões sem gravar nada: por padrão os vínculos\n"
     "                           marcados no movimento (estado 1), com --todos todos os\n"
@@ -82,7 +90,17 @@ const char* const AJUDA =
     "%RELATORIOS%"
     "  --help                   mostra esta ajuda\n"
     "\n"
-    "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto.\n";
+    "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto; 130 e 143 interrompido por\n"
+    "SIGINT ou SIGTERM (o trabalho em andamento é desfeito; nada é gravado).\n";
+
+// Ends a unit of work left open. Runs where an error or a signal is already
+// being handled, so it never raises.
+void DesfazerSemFalha(TDBUtils& bd) noexcept {
+    try {
+        if (bd.EmTransacao()) bd.Rollback();
+    } catch (...) {
+    }
+}
 
 QString Celula(const TCampo& c) {
     const QVariant v = c.Valor();
@@ -131,6 +149,7 @@ bool Abrir(TIbxUtils& bd) {
     return true;
 }
 
+// A user's query: nothing it does can change the database.
 int Consultar(TIbxUtils& bd, const QStringList& args) {
     if (args.size() != 1) {
         Erro() << "uso: tolv-cli consultar \"SELECT ...\"\n";
@@ -138,11 +157,16 @@ int Consultar(TIbxUtils& bd, const QStringList& args) {
     }
     TDataSetPtr ds;
     try {
-        ds = bd.AbrirConsulta(args.first());
+        ds = bd.ConsultarSomenteLeitura(args.first());
+    } catch (const EComandoRecusado& e) {
+        Erro() << "Comando recusado: " << e.Mensagem() << " Nada foi executado.\n";
+        return 2;
     } catch (const std::exception& e) {
+        if (SinalRecebido()) return 1;
         Erro() << "Erro na consulta:\n" << e.what() << "\n";
         return 1;
     }
+    if (SinalRecebido()) return 1;
     Saida() << ds->Colunas().join(';') << "\n";
     for (ds->First(); !ds->Eof(); ds->Next()) {
         QStringList celulas;
@@ -229,6 +253,7 @@ int Calcular(TIbxUtils& bd, const QStringList& args) {
         TCalculo motor;
         motor.DefinirDataPagamento(data ? data : std::optional<TDateTime>(DataPagamento));
         for (const TDadosCalculo& v : vinculos) {
+            if (SinalRecebido()) break;
             const bool ok = motor.CalcularVinculo(v);
             const QString chave = QString("%1;%2;%3;%4;%5")
                                       .arg(v.tipoInscricao)
@@ -245,21 +270,28 @@ int Calcular(TIbxUtils& bd, const QStringList& args) {
             }
         }
     } catch (const std::exception& e) {
-        bd.Rollback();
-        Erro() << "Erro no cálculo:\n" << e.what() << "\n";
+        DesfazerSemFalha(bd);
+        if (!SinalRecebido()) Erro() << "Erro no cálculo:\n" << e.what() << "\n";
         return 1;
     }
     bd.Rollback();
     return 0;
 }
 
-int ImportarFolhaCli(TIbxUtils&, const QStringList& args) {
+// The terminal's progress: a SIGINT or SIGTERM cancels the job like the
+// window's cancel button.
+class TProgressoTerminal : public TProgressoSimples {
+public:
+    bool Cancelado() const override { return TProgressoSimples::Cancelado() || SinalRecebido() != 0; }
+};
+
+int ImportarFolhaCli(TIbxUtils& bd, const QStringList& args) {
     if (args.size() != 1) {
         Erro() << "uso: tolv-cli importar-folha ARQUIVO\n";
         return 2;
     }
     const QStringList passos = PassosImportacaoFolha();
-    TProgressoSimples progresso;
+    TProgressoTerminal progresso;
     int ultimoPercentual = -1;
     progresso.FAoPasso = [&](int passo, bool concluido) {
         Saida() << (concluido ? "concluído: " : "etapa: ") << passos.value(passo - 1) << "\n";
@@ -276,6 +308,11 @@ int ImportarFolhaCli(TIbxUtils&, const QStringList& args) {
     Saida() << QString::fromUtf8(TITULO_IMPORTACAO_FOLHA) << ": " << args.first() << "\n";
     TTarefaFolha tarefa(args.first());
     const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    // Interrupted: the job rolled its work back; the caller reports the signal.
+    if (SinalRecebido()) {
+        DesfazerSemFalha(bd);
+        return 1;
+    }
     TUtilitarios* u = Utilitarios();
     auto texto = [&](const QString& codigo) {
         TTipoMensagem tipo = mtInformacao;
@@ -298,17 +335,30 @@ int ImportarFolhaCli(TIbxUtils&, const QStringList& args) {
     }
     TInconsistencia inc;
     int n = 0;
-    if (inc.ListarInconsistencias(INCONSISTENCIA_FOLHA_PAGAMENTO)) {
-        Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
-        for (inc.Primeiro(); !inc.Fim(); inc.Proximo()) {
-            ++n;
-            Saida() << inc.Linha() << ";" << inc.Registro() << ";"
-                    << QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0')) << ";"
-                    << inc.ConteudoCampo().trimmed() << ";" << inc.DescricaoMensagem().trimmed() << "\n";
+    try {
+        if (inc.ListarInconsistencias(INCONSISTENCIA_FOLHA_PAGAMENTO)) {
+            Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
+            for (inc.Primeiro(); !inc.Fim(); inc.Proximo()) {
+                ++n;
+                const QString codigo = QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0'));
+                const QString conteudo = inc.ConteudoCampo().trimmed();
+                Saida() << inc.Linha() << ";" << inc.Registro() << ";" << codigo << ";" << conteudo << ";"
+                        << u->PreencherParametro(codigo, inc.DescricaoMensagem().trimmed(), conteudo) << "\n";
+            }
         }
+    } catch (const std::exception& e) {
+        Erro() << "Não foi possível listar as inconsistências: " << e.what() << "\n";
     }
-    if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
-    Erro() << "Arquivo recusado: " << n << " inconsistência(s); nada foi gravado.\n";
+    // A failure of the database is told as such, with the engine's own text; it
+    // is never a file refused for its content.
+    const QString motor = !r.ErroBanco.isEmpty() ? r.ErroBanco : r.Erro;
+    if (!motor.isEmpty()) Erro() << "Erro do banco de dados: " << motor << "\n";
+    if (!r.ErroBanco.isEmpty() || (n == 0 && !r.Erro.isEmpty()))
+        Erro() << "Importação interrompida por falha do banco de dados; nada foi gravado.\n";
+    else if (n == 0)
+        Erro() << "Importação não concluída; nada foi gravado.\n";
+    else
+        Erro() << "Arquivo recusado: " << n << " inconsistência(s); nada foi gravado.\n";
     return 1;
 }
 
@@ -588,6 +638,37 @@ int Relatorio(TIbxUtils&, const QStringList& args) {
     return 0;
 }
 
+// While a command runs, a signal also cuts short the statement under way (a
+// long query, a lock wait): the command then sees it and stops.
+class TVigiaSinal {
+public:
+    explicit TVigiaSinal(TIbxUtils& bd) {
+        if (::pipe(FParar) != 0) return;
+        FThread = std::thread([this, &bd] {
+            pollfd fds[2] = {{DescritorSinal(), POLLIN, 0}, {FParar[0], POLLIN, 0}};
+            while (::poll(fds, 2, -1) >= 0 || errno == EINTR) {
+                if (fds[1].revents) return;
+                if (fds[0].revents) {
+                    bd.CancelarOperacao();
+                    return;
+                }
+            }
+        });
+    }
+    ~TVigiaSinal() {
+        if (!FThread.joinable()) return;
+        const char c = 1;
+        [[maybe_unused]] const ssize_t r = ::write(FParar[1], &c, 1);
+        FThread.join();
+        ::close(FParar[0]);
+        ::close(FParar[1]);
+    }
+
+private:
+    int FParar[2] = {-1, -1};
+    std::thread FThread;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -632,11 +713,35 @@ int main(int argc, char* argv[]) {
                << QString::fromUtf8(AJUDA).replace(QStringLiteral("%RELATORIOS%"), UsoRelatorios());
         return 2;
     }
+    // SIGINT and SIGTERM are noted from here on; the engine's own handlers, set
+    // when the database is opened, are replaced again right after it.
+    InstalarTratamentoSinais();
     TIbxUtils bd;
     if (!Abrir(bd)) return 1;
-    int r = it->second(bd, args);
+    InstalarTratamentoSinais();
+    int r = 1;
+    try {
+        TVigiaSinal vigia(bd);
+        if (!SinalRecebido()) r = it->second(bd, args);
+    } catch (const std::exception& e) {
+        DesfazerSemFalha(bd);
+        if (!SinalRecebido()) Erro() << "Erro: " << e.what() << "\n";
+        r = 1;
+    } catch (...) {
+        DesfazerSemFalha(bd);
+        if (!SinalRecebido()) Erro() << "Erro desconhecido.\n";
+        r = 1;
+    }
     Saida().flush();
+    if (const int sinal = SinalRecebido()) {
+        DesfazerSemFalha(bd);
+        Erro() << "Interrompido por " << NomeSinal(sinal) << ": o trabalho em andamento foi desfeito; nada foi gravado.\n";
+        r = CodigoSaidaSinal(sinal);
+    }
     DefinirDBUtils(nullptr);
-    bd.Desconectar();
+    try {
+        bd.Desconectar();
+    } catch (...) {
+    }
     return r;
 }

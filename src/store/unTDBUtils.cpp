@@ -98,13 +98,24 @@ struct TIbxUtils::Privado {
         *h = 0;
     }
 
-    void IniciarTr(isc_tr_handle* h) {
+    void IniciarTr(isc_tr_handle* h, bool somenteLeitura = false) {
         ISC_STATUS_ARRAY st;
         // Default transaction (concurrency, wait) with a lock timeout, so that a
         // second process holding a row can never hang this one for good.
-        static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
-                                   isc_tpb_lock_timeout, 1, 30};
+        char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+                      isc_tpb_lock_timeout, 1, 30};
+        if (somenteLeitura) tpb[1] = isc_tpb_read;
         if (isc_start_transaction(st, h, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb)) Falhar(st);
+    }
+
+    // The kind of a prepared statement (isc_info_sql_stmt_...).
+    int TipoComando(isc_stmt_handle* stmt) {
+        ISC_STATUS_ARRAY st;
+        static const char itens[] = {isc_info_sql_stmt_type};
+        char buf[16];
+        if (isc_dsql_sql_info(st, stmt, sizeof itens, itens, sizeof buf, buf)) Falhar(st);
+        if (buf[0] != isc_info_sql_stmt_type) return 0;
+        return LerInteiro(buf + 3, LerInteiro(buf + 1, 2));
     }
 
     void CommitTr(isc_tr_handle* h) {
@@ -163,7 +174,9 @@ struct TIbxUtils::Privado {
         }
     }
 
-    void Consultar(const QByteArray& sql, TDataSet& ds) {
+    // With somenteConsulta, a statement that is not a plain query is refused
+    // after it was prepared, before it runs.
+    void Consultar(const QByteArray& sql, TDataSet& ds, bool somenteConsulta = false) {
         ISC_STATUS_ARRAY st;
         isc_stmt_handle& stmt = consulta;
         // The query object is closed in every case; after a failure it is
@@ -183,6 +196,8 @@ struct TIbxUtils::Privado {
         da->version = SQLDA_VERSION1;
         da->sqln = 20;
         if (isc_dsql_prepare(st, &tr, &stmt, 0, sql.constData(), SQL_DIALECT_V6, da)) Falhar(st);
+        if (somenteConsulta && TipoComando(&stmt) != isc_info_sql_stmt_select)
+            throw EComandoRecusado(QStringLiteral("Somente consultas (SELECT) são aceitas."));
         if (da->sqld > da->sqln) {
             short n = da->sqld;
             memDa.assign(XSQLDA_LENGTH(n), 0);
@@ -502,6 +517,79 @@ TDataSetPtr TIbxUtils::AbrirConsulta(const QString& sql) {
         if (iniciou && d->tr) {
             try {
                 d->RollbackTr(&d->tr);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    return ds;
+}
+
+QString TIbxUtils::TextoUltimoErro() const {
+    QMutexLocker l(&const_cast<TIbxUtils*>(this)->FTrava);
+    return FUltimoErro ? FUltimoErro->Mensagem() : QString();
+}
+
+void TIbxUtils::LimparUltimoErro() {
+    QMutexLocker l(&FTrava);
+    FUltimoErro.reset();
+}
+
+void TIbxUtils::CancelarOperacao() {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = d->db;
+    if (db) fb_cancel_operation(st, &db, fb_cancel_raise);
+}
+
+bool TIbxUtils::ComecaComoConsulta(const QString& sql) {
+    int i = 0;
+    const int n = sql.size();
+    for (;;) {
+        while (i < n && sql.at(i).isSpace()) ++i;
+        if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (fim < 0) return false;
+            i = fim + 2;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && sql.at(j).isLetter()) ++j;
+    const QString palavra = sql.mid(i, j - i).toUpper();
+    return palavra == QLatin1String("SELECT") || palavra == QLatin1String("WITH");
+}
+
+TDataSetPtr TIbxUtils::ConsultarSomenteLeitura(const QString& sql) {
+    QMutexLocker l(&FTrava);
+    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
+    if (!ComecaComoConsulta(sql))
+        throw EComandoRecusado(QStringLiteral("Somente consultas (SELECT ou WITH ... SELECT) são aceitas."));
+    if (d->tr) throw EBancoDados("Já existe uma transação ativa.");
+    d->referencias.clear();
+    auto ds = std::make_unique<TDataSet>();
+    d->IniciarTr(&d->tr, true);
+    // Whatever the query did, nothing of it stays.
+    struct Desfazer {
+        Privado* p;
+        ~Desfazer() {
+            ISC_STATUS_ARRAY st;
+            if (p->tr && isc_rollback_transaction(st, &p->tr)) p->tr = 0;
+        }
+    } desfazer{d.get()};
+    try {
+        d->Consultar(sql.toUtf8(), *ds, true);
+        if (FLog) GravarLog(sql, nullptr);
+    } catch (const EComandoRecusado&) {
+        throw;
+    } catch (const EBancoDados& e) {
+        FUltimoErro = std::make_unique<EBancoDados>(e);
+        if (FLog) {
+            QString m = e.Mensagem();
+            try {
+                GravarLog(sql, &m);
             } catch (...) {
             }
         }

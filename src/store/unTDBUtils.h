@@ -37,6 +37,13 @@ public:
     QString Mensagem() const { return QStringLiteral("A transação foi desfeita (operação cancelada)."); }
 };
 
+// A statement refused before it ran: where only queries are accepted, anything
+// that is not one.
+class EComandoRecusado : public EBancoDados {
+public:
+    using EBancoDados::EBancoDados;
+};
+
 // A statement object a caller may own and hand to ExecutarSQL (a second
 // statement, e.g. for writes that run beside a job's own).
 // Destroy it before the session.
@@ -66,6 +73,11 @@ public:
     // commits in a transaction of its own (writes that must survive a rollback).
     virtual std::unique_ptr<TComando> CriarComando(bool transacaoPropria = false) = 0;
     virtual void Desconectar() = 0;
+
+    // The engine's text of the most recent statement or query that failed
+    // (empty when none failed since LimparUltimoErro).
+    virtual QString TextoUltimoErro() const { return QString(); }
+    virtual void LimparUltimoErro() {}
 
     void DefinirCaminho(const QString& caminho) { FCaminho = caminho; }
     void DefinirUsuario(const QString& usuario) { FUsuario = usuario; }
@@ -110,6 +122,20 @@ public:
     int ExecutarSQL(const QString& sql, TComando* comando = nullptr) override;
     std::unique_ptr<TComando> CriarComando(bool transacaoPropria = false) override;
     void Desconectar() override;
+    QString TextoUltimoErro() const override;
+    void LimparUltimoErro() override;
+
+    // A query typed by a user, run where nothing may change: only a SELECT (or
+    // WITH ... SELECT) is accepted, anything else raises EComandoRecusado
+    // before it runs; the query runs in a read-only transaction of its own that
+    // is always rolled back. Not inside the caller's transaction.
+    TDataSetPtr ConsultarSomenteLeitura(const QString& sql);
+    // Cuts short the statement or query running now on another thread (or a
+    // lock wait): it fails with the engine's "operation was cancelled". Does not
+    // wait for the session's lock; does nothing when no statement runs.
+    void CancelarOperacao();
+    // True when the text starts (after blanks and comments) with SELECT or WITH.
+    static bool ComecaComoConsulta(const QString& sql);
 
     // The error of the most recent statement or query that failed.
     const EBancoDados* UltimoErro() const { return FUltimoErro.get(); }

@@ -18,8 +18,7 @@ QString Demangle(const char* nome) {
     return status == 0 && r ? QString::fromUtf8(r.get()) : QString::fromUtf8(nome);
 }
 
-void Registrar(const QString& tecnico, const QString& tipo) {
-    const QString texto = QString::fromUtf8(TEXTO_ERRO_BANCO);
+void GravarLog(const QString& texto, const QString& tecnico, const QString& tipo) {
     try {
         IInterfaceUsuario* iu = InterfaceUsuario();
         const QString traco(68, '-');
@@ -38,10 +37,19 @@ void Registrar(const QString& tecnico, const QString& tipo) {
     } catch (...) {
         // A log that cannot be written is not reported further.
     }
+}
+
+void Registrar(const QString& tecnico, const QString& tipo) {
+    const QString texto = QString::fromUtf8(TEXTO_ERRO_BANCO);
+    GravarLog(texto, tecnico, tipo);
     InterfaceUsuario()->CaixaMensagem(texto, QString::fromUtf8(TITULO_APLICACAO), mtErro);
 }
 
 } // namespace
+
+void RegistrarErroBanco(const QString& textoMotor, const QString& mensagem) {
+    GravarLog(mensagem, textoMotor, QStringLiteral("EBancoDados"));
+}
 
 QString NomeTipoErro(const std::exception& e) { return Demangle(typeid(e).name()); }
 

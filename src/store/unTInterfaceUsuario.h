@@ -36,6 +36,13 @@ public:
     // index order, the default one focused. Returns the pressed button's result.
     virtual int Dialogo(TTipoMensagem tipo, const QString& titulo, const QString& texto, int botoes,
                         int botaoPadrao, int contextoAjuda) = 0;
+    // The message dialog with a detail the user may unfold (the engine's own
+    // text of a database failure). By default the detail follows the text.
+    virtual int DialogoDetalhe(TTipoMensagem tipo, const QString& titulo, const QString& texto,
+                               const QString& detalhe, int botoes, int botaoPadrao, int contextoAjuda) {
+        return Dialogo(tipo, titulo, detalhe.isEmpty() ? texto : texto + QStringLiteral("\n\n") + detalhe, botoes,
+                       botaoPadrao, contextoAjuda);
+    }
     // A system message box without owner (start-up failures, error handler).
     virtual void CaixaMensagem(const QString& texto, const QString& legenda, TTipoMensagem tipo) = 0;
     // Component names of the active window and of its focused control (empty when none).

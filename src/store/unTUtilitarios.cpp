@@ -123,8 +123,13 @@ QString TUtilitarios::ResolverMensagem(const QString& codigo, TTipoMensagem& tip
 
     // Each replacement takes the first "&" not yet replaced; an "&" inside a
     // replacement is never replaced again.
+    QStringList lista = substituicoes;
+    if (lista.isEmpty() && texto.trimmed().isEmpty()) {
+        const QString p = ParametroMensagem(cod);
+        if (!p.isEmpty()) lista << p;
+    }
     int de = 0;
-    for (const QString& s : substituicoes) {
+    for (const QString& s : lista) {
         const int p = r.indexOf('&', de);
         if (p < 0) break;
         r.replace(p, 1, s);
@@ -137,7 +142,44 @@ int TUtilitarios::MostrarMensagemTexto(const QString& codigo, TTipoMensagem tipo
                                        const QString& texto, int botaoPadrao, const QStringList& substituicoes,
                                        int botoes) {
     const QString r = ResolverMensagem(codigo, tipo, texto, substituicoes);
+    if (EhFalhaBanco(codigo)) {
+        TDBUtils* sessao = DBUtils();
+        const QString motor = sessao ? sessao->TextoUltimoErro() : QString();
+        if (!motor.isEmpty()) {
+            sessao->LimparUltimoErro();
+            RegistrarErroBanco(motor, r);
+            return InterfaceUsuario()->DialogoDetalhe(tipo, TituloMensagem(tipo), r, motor, botoes, botaoPadrao,
+                                                      contextoAjuda);
+        }
+    }
     return InterfaceUsuario()->Dialogo(tipo, TituloMensagem(tipo), r, botoes, botaoPadrao, contextoAjuda);
+}
+
+QString TUtilitarios::ParametroMensagem(const QString& codigo, const QString& conteudo) const {
+    const QString numero = CodigoMensagemSemBrancos(codigo).right(4);
+    if (numero == QLatin1String("0201")) return TextoJanelaPagamento(true);
+    const QString c = conteudo.trimmed();
+    if (numero == QLatin1String("0372") && c.size() == 6 && SoDigitos(c)) return c.left(2) + '/' + c.mid(2);
+    return c;
+}
+
+QString TUtilitarios::PreencherParametro(const QString& codigo, const QString& texto, const QString& conteudo) const {
+    const int p = texto.indexOf('&');
+    if (p < 0) return texto;
+    const QString parametro = ParametroMensagem(codigo, conteudo);
+    if (parametro.isEmpty()) return texto;
+    return QString(texto).replace(p, 1, parametro);
+}
+
+bool TUtilitarios::EhFalhaBanco(const QString& codigo) {
+    const QString numero = CodigoMensagemSemBrancos(codigo).right(4);
+    return numero == QLatin1String("0144") || numero == QLatin1String("0250");
+}
+
+int TUtilitarios::MostrarFalhaBanco(const QString& codigo, const QString& textoMotor, TTipoMensagem tipo) {
+    const QString r = ResolverMensagem(codigo, tipo);
+    if (!textoMotor.isEmpty()) RegistrarErroBanco(textoMotor, r);
+    return InterfaceUsuario()->DialogoDetalhe(tipo, TituloMensagem(tipo), r, textoMotor, BOTOES_OK, bOK, 0);
 }
 
 int TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, int contextoAjuda,

@@ -31,7 +31,10 @@ public:
     // digits ("0144") or a two-character prefix and four digits ("FE0062"); a
     // six-character code is shown before the text. A non-empty replacement text
     // takes the place of the first "&" of the text.
-    // An empty replacement replaces nothing (the "&" stays).
+    // An empty replacement replaces nothing: the "&" is filled by the
+    // message's own parameter when the program knows it (ParametroMensagem).
+    // A database-failure code (EhFalhaBanco) shows the engine's text of the
+    // session's last failure as the detail and writes it to "LogErro.log".
     int MostrarMensagem(const QString& codigo, TTipoMensagem tipo = mtAviso, int contextoAjuda = 0,
                         const QString& substituicao = QString(), int botaoPadrao = bOK,
                         int botoes = BOTOES_OK);
@@ -46,6 +49,20 @@ public:
     QString ResolverMensagem(const QString& codigo, TTipoMensagem& tipo, const QString& texto = QString(),
                              const QStringList& substituicoes = QStringList());
     static QString TituloMensagem(TTipoMensagem tipo);
+    // The parameter of a message that has one ("&" in its text): the one the
+    // program knows itself (0201: the payment window of the loaded edition),
+    // else the content the message was recorded with (0372: a period mmyyyy,
+    // shown as mm/yyyy), else empty.
+    QString ParametroMensagem(const QString& codigo, const QString& conteudo = QString()) const;
+    // The text with its first "&" filled by ParametroMensagem (unchanged when
+    // there is none): an inconsistency's catalogue text and content.
+    QString PreencherParametro(const QString& codigo, const QString& texto, const QString& conteudo) const;
+    // True for the codes that report a failure of the database (0144, 0250):
+    // these messages carry the engine's own text as their detail.
+    static bool EhFalhaBanco(const QString& codigo);
+    // Shows a database failure: the catalogue message of the code with the
+    // engine's text as its detail, also written to "LogErro.log".
+    int MostrarFalhaBanco(const QString& codigo, const QString& textoMotor, TTipoMensagem tipo = mtErro);
 
     // The application-wide error handler: "LogErro.log" and a message box.
     void TratarExcecao(const std::exception& e);

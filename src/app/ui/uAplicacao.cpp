@@ -7,16 +7,25 @@
 #include "app/unTConfiguracao.h"
 #include "app/unTIdioma.h"
 #include "calc/unDatasProcesso.h"
+#include "files/in/ui/uProgImporta.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTErro.h"
+#include "store/unTSinais.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMutex>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +44,43 @@ void AcompanharLegenda() {
 QString LegendaAtual() {
     QMutexLocker l(&gMutexLegenda);
     return gLegenda;
+}
+
+// One step of the exit asked by SIGINT or SIGTERM, repeated until the main loop
+// ends: the unit of work under way is rolled back (a running job stops at its
+// next line), a running job is cancelled and waited for, every other dialog is
+// answered with its escape button or closed, and then the main window leaves
+// through its exit command, as "Sair" does (the first-run dialog is closed).
+void PassoEncerramento() {
+    if (TDBUtils* bd = DBUtils()) {
+        try {
+            if (bd->EmTransacao()) bd->Rollback();
+        } catch (...) {
+        }
+    }
+    bool outros = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || qobject_cast<TfrmPrincipal*>(w) || qobject_cast<TfrmEntrada*>(w)) continue;
+        if (auto* p = qobject_cast<TfrmProgImporta*>(w)) {
+            if (p->EmExecucao()) p->Cancelar();
+            outros = true;
+        } else if (auto* m = qobject_cast<QMessageBox*>(w)) {
+            QAbstractButton* b = m->escapeButton();
+            if (!b) b = m->defaultButton();
+            if (b) b->click();
+            else m->reject();
+            outros = true;
+        } else if (auto* d = qobject_cast<QDialog*>(w)) {
+            d->reject();
+            outros = true;
+        }
+    }
+    if (outros) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* p = qobject_cast<TfrmPrincipal*>(w)) p->actSair->trigger();
+        else if (auto* e = qobject_cast<TfrmEntrada*>(w)) e->reject();
+    }
 }
 
 } // namespace
@@ -60,6 +106,23 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
     AcompanharLegenda();
     InstalarRelatorios();
 
+    // SIGINT and SIGTERM close the program as "Sair" does (installed again once
+    // the database is open: the engine sets handlers of its own).
+    InstalarTratamentoSinais();
+    QTimer encerramento;
+    encerramento.setInterval(50);
+    QObject::connect(&encerramento, &QTimer::timeout, &PassoEncerramento);
+    QSocketNotifier avisoSinal(DescritorSinal(), QSocketNotifier::Read);
+    QObject::connect(&avisoSinal, &QSocketNotifier::activated, [&] {
+        char lixo[16];
+        while (::read(DescritorSinal(), lixo, sizeof lixo) > 0) {
+        }
+        if (!encerramento.isActive()) {
+            PassoEncerramento();
+            encerramento.start();
+        }
+    });
+
     auto sessao = std::make_unique<TIbxUtils>();
     DefinirDBUtils(sessao.get());
     sessao->DefinirLegendaJanela(LegendaAtual);
@@ -84,6 +147,7 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
         sessao->DefinirUsuario(USUARIO_BANCO);
         sessao->DefinirSenha(SENHA_BANCO);
         sessao->Conectar();
+        InstalarTratamentoSinais();
         Configuracao() = TConfiguracao();
         CarregarDataEdital();
         CarregarDataPagamento();
@@ -97,11 +161,11 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
     CriarPastasTroca(pastaAplicacao);
     int codigo = 0;
     try {
-        if (!ExisteEmpresa()) {
+        if (!SinalRecebido() && !ExisteEmpresa()) {
             TfrmEntrada entrada;
             entrada.exec();
         }
-        if (ExisteEmpresa()) {
+        if (!SinalRecebido() && ExisteEmpresa()) {
             TfrmPrincipal principal;
             principal.exec();
         }
@@ -109,6 +173,8 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
         TratarExcecao(e);
         codigo = 1;
     }
+    encerramento.stop();
     EncerrarProcesso(pastaAplicacao);
+    if (const int sinal = SinalRecebido()) codigo = CodigoSaidaSinal(sinal);
     return terminar(codigo);
 }

@@ -57,6 +57,19 @@ void Centralizar(QWidget* w) {
 
 } // namespace
 
+int TInterfaceDialogos::DialogoDetalhe(TTipoMensagem tipo, const QString& titulo, const QString& texto,
+                                       const QString& detalhe, int botoes, int botaoPadrao, int contextoAjuda) {
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        return NaThreadDaInterface(
+            [&] { return DialogoDetalhe(tipo, titulo, texto, detalhe, botoes, botaoPadrao, contextoAjuda); });
+    FDetalhe = detalhe;
+    struct Limpar {
+        QString& d;
+        ~Limpar() { d.clear(); }
+    } limpar{FDetalhe};
+    return Dialogo(tipo, titulo, texto, botoes, botaoPadrao, contextoAjuda);
+}
+
 int TInterfaceDialogos::Dialogo(TTipoMensagem tipo, const QString& titulo, const QString& texto, int botoes,
                                 int botaoPadrao, int contextoAjuda) {
     if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
@@ -68,6 +81,7 @@ int TInterfaceDialogos::Dialogo(TTipoMensagem tipo, const QString& titulo, const
     caixa.setWindowTitle(LegendaCaixa(tipo, titulo));
     caixa.setText(texto);
     caixa.setTextFormat(Qt::PlainText);
+    if (!FDetalhe.isEmpty()) caixa.setDetailedText(FDetalhe);
     QList<QPair<QPushButton*, int>> lista;
     for (int i = 0; i <= bAjuda; ++i) {
         if (!(botoes & (1 << i))) continue;

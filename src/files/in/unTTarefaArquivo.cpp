@@ -8,6 +8,10 @@
 TResultadoTarefa ExecutarTarefa(TTarefaArquivo& tarefa, IProgressoTarefa& progresso) {
     TResultadoTarefa r;
     bool desfeita = false;
+    // A failure of the database inside the job is told apart from a refused file
+    // by the session's last error.
+    TDBUtils* sessao = DBUtils();
+    if (sessao) sessao->LimparUltimoErro();
     try {
         r.Sucesso = tarefa.Executar(progresso);
     } catch (const ECancelado& e) {
@@ -27,5 +31,6 @@ TResultadoTarefa ExecutarTarefa(TTarefaArquivo& tarefa, IProgressoTarefa& progre
     }
     r.CodigoMensagem = tarefa.CodigoMensagem();
     r.Cancelado = desfeita || progresso.Cancelado();
+    if (!r.Sucesso && !r.Cancelado && sessao) r.ErroBanco = sessao->TextoUltimoErro();
     return r;
 }

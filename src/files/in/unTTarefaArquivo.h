@@ -91,5 +91,8 @@ struct TResultadoTarefa {
     bool Cancelado = false;
     QString CodigoMensagem;
     QString Erro; // the text of an error that escaped the job
+    // The engine's text of the database failure that stopped the job (a failed
+    // job that did not stop on the file's content alone); empty otherwise.
+    QString ErroBanco;
 };
 TResultadoTarefa ExecutarTarefa(TTarefaArquivo& tarefa, IProgressoTarefa& progresso);

@@ -45,6 +45,12 @@ void TratarResultadoFolha(TfrmProgImporta& janela, QWidget* pai) {
         return;
     }
     if (janela.Cancelado()) return;
+    // A failure of the database is not a refused file: its message carries the
+    // engine's text (detail and error log).
+    if (!janela.ErroBanco().isEmpty()) {
+        u->MostrarFalhaBanco(QStringLiteral("990250"), janela.ErroBanco());
+        return;
+    }
     if (janela.CodigoMensagem() == QLatin1String("0396")) {
         u->MostrarMensagem(QStringLiteral("990396"), mtErro);
         return;

@@ -42,6 +42,8 @@ public:
     bool Cancelado() const { return FCancelado; }
     const QString& CodigoMensagem() const { return FCodigoMensagem; }
     const QString& ErroTarefa() const { return FErro; }
+    // The engine's text of the database failure that stopped the job, if any.
+    const QString& ErroBanco() const { return FBruto.ErroBanco; }
     bool EmExecucao() const { return FEmExecucao; }
 
     // What the window shows now (tests).
