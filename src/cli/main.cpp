@@ -4,6 +4,7 @@
 #include "files/in/unTArqFolha.h"
 #include "registry/unTInconsistencia.h"
 #include "calc/unTCalculo.h"
+#include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
@@ -57,6 +59,16 @@ const char* const AJUDA =
     "                           andamento e, quando o arquivo é recusado, as\n"
     "                           inconsistências (linha, registro, código e texto);\n"
     "                           sai com 1 quando nada foi importado\n"
+    "  backup [ARQUIVO]         gera o backup da base (arquivo zip protegido por senha);\n"
+    "                           sem ARQUIVO, Backup/TOLV_db_aaaammddhhnn.zip na pasta\n"
+    "                           do programa; imprime o caminho do arquivo gerado\n"
+    "  restaurar ARQUIVO [--validar-vinculos | --sem-validar]\n"
+    "                           substitui todo o conteúdo da base pelo backup, em uma\n"
+    "                           transação (em qualquer falha nada é alterado); o backup\n"
+    "                           de outra versão exige uma das opções: --validar-vinculos\n"
+    "                           valida de novo os vínculos restaurados (e lista as\n"
+    "                           inconsistências), --sem-validar retira do movimento os\n"
+    "                           vínculos já marcados como inválidos\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto.\n";
@@ -294,6 +306,110 @@ int ImportarFolhaCli(TIbxUtils&, const QStringList& args) {
     return 1;
 }
 
+QString TextoMensagem(const QString& codigo) {
+    TTipoMensagem tipo = mtInformacao;
+    try {
+        return Utilitarios()->ResolverMensagem(codigo, tipo);
+    } catch (const std::exception&) {
+        return codigo;
+    }
+}
+
+int BackupCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() > 1 || (args.size() == 1 && args.first().startsWith("--"))) {
+        Erro() << "uso: tolv-cli backup [ARQUIVO]\n";
+        return 2;
+    }
+    QString arquivo;
+    if (args.isEmpty()) {
+        const QString pasta = CaminhoAplicacao(PASTA_BACKUP);
+        if (!QDir().mkpath(pasta)) {
+            Erro() << TextoMensagem("990137") << "\n";
+            return 1;
+        }
+        arquivo = QDir(pasta).filePath(TBackup::NomeArquivoProposto(Utilitarios()->DataServidor(true)));
+    } else {
+        arquivo = QFileInfo(args.first()).absoluteFilePath();
+    }
+    const TResultadoBackup r = ExecutarBackup(arquivo, [](const QString& aviso) {
+        Saida() << aviso << "\n";
+        Saida().flush();
+    });
+    if (!r.sucesso) {
+        Erro() << TextoMensagem("99" + r.codigo) << "\n";
+        if (!r.detalhe.isEmpty()) Erro() << r.detalhe << "\n";
+        return 1;
+    }
+    Saida() << TextoMensagem("99" + r.codigo) << "\n" << arquivo << "\n";
+    return 0;
+}
+
+int RestaurarCli(TIbxUtils&, const QStringList& args) {
+    const char* const uso = "uso: tolv-cli restaurar ARQUIVO [--validar-vinculos | --sem-validar]\n";
+    QString arquivo;
+    int escolha = -1; // -1 none, 1 validate again, 0 do not
+    for (const QString& a : args) {
+        if (a == "--validar-vinculos" || a == "--sem-validar") {
+            if (escolha != -1) {
+                Erro() << uso;
+                return 2;
+            }
+            escolha = a == "--validar-vinculos" ? 1 : 0;
+        } else if (a.startsWith("--") || !arquivo.isEmpty()) {
+            Erro() << "Argumento inválido: " << a << "\n" << uso;
+            return 2;
+        } else {
+            arquivo = a;
+        }
+    }
+    if (arquivo.isEmpty()) {
+        Erro() << uso;
+        return 2;
+    }
+    Saida() << "Aguarde validação do Backup!\n";
+    Saida().flush();
+    TRestauracao restauracao;
+    TResultadoBackup r = restauracao.PrepararRestauracao(arquivo);
+    if (!r.sucesso) {
+        Erro() << TextoMensagem("99" + r.codigo) << "\n";
+        if (!r.detalhe.isEmpty()) Erro() << r.detalhe << "\n";
+        return 1;
+    }
+    if (!restauracao.MesmaVersao() && escolha == -1) {
+        restauracao.Abandonar();
+        Erro() << TextoMensagem("990477") << "\n"
+               << "O backup é da versão " << restauracao.Backup().VersaoBackup().trimmed()
+               << ": indique --validar-vinculos ou --sem-validar. Nada foi alterado.\n";
+        return 1;
+    }
+    Saida() << "Aguarde restauração do Backup!\n";
+    Saida().flush();
+    restauracao.Backup().FAoTabela = [](const QString& tabela, int linhas) {
+        if (linhas == 0) Saida() << "tabela: " << tabela << "\n";
+        else Saida() << "  " << tabela << ": " << linhas << " linhas\n";
+        Saida().flush();
+    };
+    r = restauracao.ConcluirRestauracao(escolha == 1);
+    if (!r.sucesso) {
+        Erro() << TextoMensagem("99" + r.codigo) << "\n";
+        if (!r.detalhe.isEmpty()) Erro() << r.detalhe << "\n";
+        return 1;
+    }
+    if (r.codigo == QLatin1String("0478")) {
+        TInconsistencia inc;
+        if (inc.ListarInconsistencias(INCONSISTENCIA_FECHAMENTO)) {
+            Saida() << "Inconsistências (PIS;código;mensagem):\n";
+            for (inc.Primeiro(); !inc.Fim(); inc.Proximo())
+                Saida() << inc.Pis() << ";" << QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0'))
+                        << ";" << inc.DescricaoMensagem().trimmed() << "\n";
+        }
+        Saida() << "Backup restaurado; há vínculos com inconsistências.\n";
+        return 0;
+    }
+    Saida() << TextoMensagem("990255") << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -316,6 +432,8 @@ int main(int argc, char* argv[]) {
         {"consultar", Consultar},
         {"importar-folha", ImportarFolhaCli},
         {"calcular", Calcular},
+        {"backup", BackupCli},
+        {"restaurar", RestaurarCli},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {
