@@ -235,7 +235,8 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     w.show();
     FRoteiro.janela = &w;
     const QSet<QString> construidos{"actSair", "actImportarFolha", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
-                                    "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos"};
+                                    "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
+                                    "actBackup", "actRestaurar"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},
@@ -265,7 +266,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
         }
         QVERIFY2(disparou, qPrintable("never enabled: " + a->objectName()));
     }
-    QVERIFY(disparadas >= 30);
+    QVERIFY(disparadas >= 28);
     // Alterar of a company or a worker is not built either; of the responsible party it is.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(empresa);

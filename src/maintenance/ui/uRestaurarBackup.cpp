@@ -82,7 +82,7 @@ void TfrmRestaurarBackup::Avancar() {
         TTipoMensagem tipo = mtErro;
         QString texto;
         try {
-            texto = u->ResolverMensagem(r.codigo, tipo);
+            texto = u->ResolverMensagem("99" + r.codigo, tipo);
         } catch (const std::exception&) {
         }
         u->MostrarMensagemTexto("99" + r.codigo, mtErro, 0, texto + "\n\n" + r.detalhe, bOK, {}, BOTOES_OK);
