@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACOTES=(cmake ninja-build g++ pkg-config
          qt6-base-dev qt6-base-dev-tools libgl-dev
          firebird-dev libfbclient2 firebird3.0-server-core
-         libzip-dev libssl-dev
+         libzip-dev libssl-dev zip unzip
          xvfb xauth fonts-dejavu-core)
 faltam=()
 for p in "${PACOTES[@]}"; do
