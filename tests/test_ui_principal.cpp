@@ -259,7 +259,8 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     const QSet<QString> construidos{"actSair", "actImportarFolha", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
                                     "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
                                     "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao",
-                                    "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias"};
+                                    "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
+                                    "actBackup", "actRestaurar"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},
@@ -289,7 +290,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
         }
         QVERIFY2(disparou, qPrintable("never enabled: " + a->objectName()));
     }
-    QVERIFY(disparadas >= 26);
+    QVERIFY(disparadas >= 24);
     // Alterar of a company or a worker is not built either; of the responsible party it is.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(empresa);

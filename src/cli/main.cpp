@@ -11,6 +11,7 @@
 #include "app/unTArvore.h"
 #include "calc/unTMovimento.h"
 #include "calc/unTSimulacao.h"
+#include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTSinais.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
@@ -88,6 +90,16 @@ const char* const AJUDA =
     "                           número de páginas (ARQUIVO;PAGINAS); sai com 1 e a\n"
     "                           mensagem do relatório quando não há dados. Relatórios:\n"
     "%RELATORIOS%"
+    "  backup [ARQUIVO]         gera o backup da base (arquivo zip protegido por senha);\n"
+    "                           sem ARQUIVO, Backup/TOLV_db_aaaammddhhnn.zip na pasta\n"
+    "                           do programa; imprime o caminho do arquivo gerado\n"
+    "  restaurar ARQUIVO [--validar-vinculos | --sem-validar]\n"
+    "                           substitui todo o conteúdo da base pelo backup, em uma\n"
+    "                           transação (em qualquer falha nada é alterado); o backup\n"
+    "                           de outra versão exige uma das opções: --validar-vinculos\n"
+    "                           valida de novo os vínculos restaurados (e lista as\n"
+    "                           inconsistências), --sem-validar retira do movimento os\n"
+    "                           vínculos já marcados como inválidos\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto; 130 e 143 interrompido por\n"
@@ -669,6 +681,102 @@ private:
     std::thread FThread;
 };
 
+
+int BackupCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() > 1 || (args.size() == 1 && args.first().startsWith("--"))) {
+        Erro() << "uso: tolv-cli backup [ARQUIVO]\n";
+        return 2;
+    }
+    QString arquivo;
+    if (args.isEmpty()) {
+        const QString pasta = CaminhoAplicacao(PASTA_BACKUP);
+        if (!QDir().mkpath(pasta)) {
+            Erro() << TextoMensagem("990137") << "\n";
+            return 1;
+        }
+        arquivo = QDir(pasta).filePath(TBackup::NomeArquivoProposto(Utilitarios()->DataServidor(true)));
+    } else {
+        arquivo = QFileInfo(args.first()).absoluteFilePath();
+    }
+    const TResultadoBackup r = ExecutarBackup(arquivo, [](const QString& aviso) {
+        Saida() << aviso << "\n";
+        Saida().flush();
+    });
+    if (!r.sucesso) {
+        Erro() << TextoMensagem("99" + r.codigo) << "\n";
+        if (!r.detalhe.isEmpty()) Erro() << r.detalhe << "\n";
+        return 1;
+    }
+    Saida() << TextoMensagem("99" + r.codigo) << "\n" << arquivo << "\n";
+    return 0;
+}
+
+int RestaurarCli(TIbxUtils&, const QStringList& args) {
+    const char* const uso = "uso: tolv-cli restaurar ARQUIVO [--validar-vinculos | --sem-validar]\n";
+    QString arquivo;
+    int escolha = -1; // -1 none, 1 validate again, 0 do not
+    for (const QString& a : args) {
+        if (a == "--validar-vinculos" || a == "--sem-validar") {
+            if (escolha != -1) {
+                Erro() << uso;
+                return 2;
+            }
+            escolha = a == "--validar-vinculos" ? 1 : 0;
+        } else if (a.startsWith("--") || !arquivo.isEmpty()) {
+            Erro() << "Argumento inválido: " << a << "\n" << uso;
+            return 2;
+        } else {
+            arquivo = a;
+        }
+    }
+    if (arquivo.isEmpty()) {
+        Erro() << uso;
+        return 2;
+    }
+    Saida() << "Aguarde validação do Backup!\n";
+    Saida().flush();
+    TRestauracao restauracao;
+    TResultadoBackup r = restauracao.PrepararRestauracao(arquivo);
+    if (!r.sucesso) {
+        Erro() << TextoMensagem("99" + r.codigo) << "\n";
+        if (!r.detalhe.isEmpty()) Erro() << r.detalhe << "\n";
+        return 1;
+    }
+    if (!restauracao.MesmaVersao() && escolha == -1) {
+        restauracao.Abandonar();
+        Erro() << TextoMensagem("990477") << "\n"
+               << "O backup é da versão " << restauracao.Backup().VersaoBackup().trimmed()
+               << ": indique --validar-vinculos ou --sem-validar. Nada foi alterado.\n";
+        return 1;
+    }
+    Saida() << "Aguarde restauração do Backup!\n";
+    Saida().flush();
+    restauracao.Backup().FAoTabela = [](const QString& tabela, int linhas) {
+        if (linhas == 0) Saida() << "tabela: " << tabela << "\n";
+        else Saida() << "  " << tabela << ": " << linhas << " linhas\n";
+        Saida().flush();
+    };
+    r = restauracao.ConcluirRestauracao(escolha == 1);
+    if (!r.sucesso) {
+        Erro() << TextoMensagem("99" + r.codigo) << "\n";
+        if (!r.detalhe.isEmpty()) Erro() << r.detalhe << "\n";
+        return 1;
+    }
+    if (r.codigo == QLatin1String("0478")) {
+        TInconsistencia inc;
+        if (inc.ListarInconsistencias(INCONSISTENCIA_FECHAMENTO)) {
+            Saida() << "Inconsistências (PIS;código;mensagem):\n";
+            for (inc.Primeiro(); !inc.Fim(); inc.Proximo())
+                Saida() << inc.Pis() << ";" << QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0'))
+                        << ";" << inc.DescricaoMensagem().trimmed() << "\n";
+        }
+        Saida() << "Backup restaurado; há vínculos com inconsistências.\n";
+        return 0;
+    }
+    Saida() << TextoMensagem("990255") << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -706,6 +814,8 @@ int main(int argc, char* argv[]) {
         {"movimento", MovimentoCli},
         {"fechar", FecharCli},
         {"relatorio", Relatorio},
+        {"backup", BackupCli},
+        {"restaurar", RestaurarCli},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {

@@ -2,6 +2,8 @@
 
 #include "app/ui/uPrincipal.h"
 #include "files/in/ui/uImportarFolha.h"
+#include "maintenance/ui/uRestaurarBackup.h"
+#include "store/unTDBUtils.h"
 #include "registry/ui/uResponsavel.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
@@ -36,7 +38,7 @@ QPixmap Figura() {
     return p;
 }
 
-void AindaNaoDisponivel(const QString& funcao) {
+[[maybe_unused]] void AindaNaoDisponivel(const QString& funcao) {
     InterfaceUsuario()->Dialogo(mtInformacao, QString::fromUtf8("Informação"),
                                 funcao + QString::fromUtf8(" ainda não está disponível nesta versão."), BOTOES_OK,
                                 bOK, 0);
@@ -126,7 +128,21 @@ void TfrmEntrada::Avancar() {
     else if (rbtResponsavel->isChecked())
         CadastrarResponsavel();
     else
-        AindaNaoDisponivel(QString::fromUtf8("A restauração de backup"));
+        RestaurarBackupEntrada();
+}
+
+void TfrmEntrada::RestaurarBackupEntrada() {
+    // The restore window runs its restore at once and is closed; its errors
+    // stay here. The dialog closes when a company now exists.
+    try {
+        TfrmRestaurarBackup janela(this);
+        janela.Avancar();
+    } catch (const std::exception&) {
+    }
+    try {
+        if (!DBUtils()->AbrirConsulta("SELECT NU_INSCRICAO FROM SVADBG02_EMPRESA")->IsEmpty()) accept();
+    } catch (const std::exception&) {
+    }
 }
 
 void TfrmEntrada::ImportarFolhaEntrada() {

@@ -31,6 +31,7 @@ public slots:
     void Avancar();
     void ImportarFolhaEntrada();
     void Voltar();
+    void RestaurarBackupEntrada();
 
 private:
     void Centralizar();

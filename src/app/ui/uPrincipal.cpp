@@ -9,6 +9,8 @@
 #include "app/unTArvore.h"
 #include "files/in/ui/uImportarFolha.h"
 #include "guides/ui/uRelatorios.h"
+#include "maintenance/ui/uBackup.h"
+#include "maintenance/ui/uRestaurarBackup.h"
 #include "calc/unDatasProcesso.h"
 #include "registry/ui/uResponsavel.h"
 #include "registry/unTAlteracaoCadastral.h"
@@ -456,8 +458,18 @@ void TfrmPrincipal::CriarMenus() {
     });
     actGerarReenvio = Acao("actGerarReenvio", T("Solicitação de Reenvio de Guias &Processadas na NOVRA"),
                            nd("A solicitação de reenvio de guias"));
-    actBackup = Acao("actBackup", T("&Fazer Backup"), nd("A cópia de segurança"));
-    actRestaurar = Acao("actRestaurar", T("&Restaurar Backup"), nd("A restauração de backup"));
+    actBackup = Acao("actBackup", T("&Fazer Backup"), [this] {
+        TfrmBackup janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+    actRestaurar = Acao("actRestaurar", T("&Restaurar Backup"), [this] {
+        TfrmRestaurarBackup janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actRestaurar133 = Acao("actRestaurar133", T("Restaurar Backup versão 1.3.3"), [] {});
     actRestaurar133->setVisible(false);
     actRestaurar133->setEnabled(false);

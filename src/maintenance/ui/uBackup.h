@@ -1,0 +1,30 @@
+#pragma once
+// Window "Backup do Sistema": proposes the archive name in the folder "Backup"
+// and writes the backup of the database into the chosen archive.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// The archive chooser of both backup windows: salvar asks for a new archive
+// (save dialog) and proposes the name; otherwise an existing archive is chosen.
+// Empty when the user cancels.
+QString EscolherArquivoBackup(QWidget* pai, bool salvar, const QString& pasta, const QString& nomeProposto);
+// Replaces the chooser (tests); an empty function restores it.
+void DefinirEscolhaArquivoBackup(
+    std::function<QString(QWidget* pai, bool salvar, const QString& pasta, const QString& nomeProposto)> f);
+
+class TfrmBackup : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmBackup(QWidget* pai = nullptr);
+
+    QLabel* lblMensagem;
+    QPushButton* btnAvancar;
+    QPushButton* btnCancelar;
+
+public slots:
+    void Avancar();
+};

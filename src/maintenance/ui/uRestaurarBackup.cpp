@@ -1,0 +1,139 @@
+#include "maintenance/ui/uRestaurarBackup.h"
+
+#include "maintenance/ui/uBackup.h"
+#include "maintenance/unTBackup.h"
+#include "store/unTAmbiente.h"
+#include "store/unTInterfaceUsuario.h"
+#include "store/unTUtilitarios.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<void(QWidget*)>& Relatorio() {
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+
+} // namespace
+
+void DefinirRelatorioInconsistenciasRestauracao(std::function<void(QWidget*)> f) { Relatorio() = std::move(f); }
+
+TfrmRestaurarBackup::TfrmRestaurarBackup(QWidget* pai) : QDialog(pai) {
+    setObjectName("frmRestaurarBackup");
+    setWindowTitle(QString::fromUtf8("Restaurar Backup"));
+    setModal(true);
+    auto* texto1 = new QLabel(QString::fromUtf8(
+        "Ao restaurar o backup do sistema, todos os dados\r\nexistentes serão substituídos."));
+    auto* texto2 = new QLabel(QString::fromUtf8(
+        "Clique em Avançar e selecione o local onde se encontra \r\no arquivo do backup."));
+    lblMensagem = new QLabel;
+    lblMensagem->setObjectName("lblMensagem");
+    btnAvancar = new QPushButton(QString::fromUtf8("&Avançar"));
+    btnAvancar->setObjectName("btnAvancar");
+    btnAvancar->setDefault(true);
+    btnCancelar = new QPushButton(QString::fromUtf8("&Cancelar"));
+    btnCancelar->setObjectName("btnCancelar");
+    connect(btnAvancar, &QPushButton::clicked, this, &TfrmRestaurarBackup::Avancar);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnAvancar);
+    botoes->addWidget(btnCancelar);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(texto1);
+    l->addWidget(texto2);
+    l->addStretch();
+    l->addWidget(lblMensagem);
+    l->addLayout(botoes);
+    setMinimumWidth(460);
+}
+
+void TfrmRestaurarBackup::Avancar() {
+    TUtilitarios* u = Utilitarios();
+    const QString pastaBackup = CaminhoAplicacao(PASTA_BACKUP);
+    if (!QDir().mkpath(pastaBackup)) {
+        u->MostrarMensagem("990137", mtInformacao);
+        return;
+    }
+    const QString arquivo = EscolherArquivoBackup(this, false, pastaBackup, QString());
+    if (arquivo.trimmed().isEmpty()) return;
+
+    auto mensagem = [this](const QString& texto) {
+        lblMensagem->setText(texto);
+        lblMensagem->repaint();
+    };
+    auto reabilitar = [this] {
+        QApplication::restoreOverrideCursor();
+        lblMensagem->clear();
+        btnAvancar->setEnabled(true);
+        btnCancelar->setEnabled(true);
+    };
+    auto falha = [u](const TResultadoBackup& r) {
+        if (r.detalhe.isEmpty()) {
+            u->MostrarMensagem("99" + r.codigo, mtErro);
+            return;
+        }
+        TTipoMensagem tipo = mtErro;
+        QString texto;
+        try {
+            texto = u->ResolverMensagem("99" + r.codigo, tipo);
+        } catch (const std::exception&) {
+        }
+        u->MostrarMensagemTexto("99" + r.codigo, mtErro, 0, texto + "\n\n" + r.detalhe, bOK, {}, BOTOES_OK);
+    };
+
+    mensagem(QString::fromUtf8("Aguarde validação do Backup!"));
+    btnAvancar->setEnabled(false);
+    btnCancelar->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TRestauracao restauracao;
+    TResultadoBackup r = restauracao.PrepararRestauracao(arquivo);
+    if (!r.sucesso) {
+        reabilitar();
+        if (r.codigo == QLatin1String("0251")) {
+            u->MostrarMensagem("990251", mtInformacao);
+            btnCancelar->setFocus();
+        } else {
+            falha(r);
+        }
+        return;
+    }
+    mensagem(QString::fromUtf8("Aguarde restauração do Backup!"));
+    bool revalidar = false;
+    if (!restauracao.MesmaVersao()) {
+        QApplication::restoreOverrideCursor();
+        revalidar = u->MostrarMensagem("990477", mtConfirmacao, 0, QString(), bSim, BOTOES_SIM_NAO) == mrYes;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    restauracao.Backup().FAoTabela = [&](const QString& tabela, int linhas) {
+        if (linhas == 0 && tabela == TBackup::Tabelas().last())
+            mensagem(QString::fromUtf8("Preparando visualização da tela!"));
+    };
+    r = restauracao.ConcluirRestauracao(revalidar);
+    reabilitar();
+    if (!r.sucesso) {
+        falha(r);
+        return;
+    }
+    FRestaurado = true;
+    if (r.codigo == QLatin1String("0478")) {
+        if (u->MostrarMensagem("990478", mtConfirmacao, 0, QString(), bSim, BOTOES_SIM_NAO) == mrYes) {
+            if (Relatorio())
+                Relatorio()(this);
+            else
+                InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao),
+                                            QString::fromUtf8("O relatório de inconsistências ainda não está "
+                                                              "disponível nesta versão."),
+                                            BOTOES_OK, bOK, 0);
+        }
+    } else {
+        u->MostrarMensagem("990255", mtInformacao);
+    }
+    accept();
+}

@@ -1,0 +1,749 @@
+#include "maintenance/unTBackup.h"
+
+#include "calc/unDatasProcesso.h"
+#include "registry/unTInconsistencia.h"
+#include "registry/unTVinculo.h"
+#include "store/unTAmbiente.h"
+#include "store/unTDBUtils.h"
+#include "store/unTUtilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTextStream>
+
+#include <QHash>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <zip.h>
+
+namespace {
+
+QString CaminhoArquivoTabela(const QString& pasta, const QString& tabela) {
+    return QDir(pasta).filePath(tabela + ".txt");
+}
+
+// A run of text without line breaks as a literal. The literal builder writes
+// every text that is not blank; a blank run (spaces only, hence no quote) is
+// written as it is, so that a stored blank is not turned into NULL.
+QString LiteralTrecho(const QString& trecho) {
+    if (TUtilitarios::EmBranco(trecho)) return "'" + trecho + "'";
+    return TUtilitarios::SqlTexto(trecho);
+}
+
+// A text as a literal on one line: line breaks inside it are written as
+// ASCII_CHAR(13) / ASCII_CHAR(10) joined by "||".
+QString LiteralTexto(const QString& texto) {
+    QString t = texto;
+    t.remove(QChar(0)); // as the literal builder does
+    if (!t.contains('\r') && !t.contains('\n')) return LiteralTrecho(t);
+    QStringList partes;
+    QString trecho;
+    for (QChar c : t) {
+        if (c == '\r' || c == '\n') {
+            if (!trecho.isEmpty()) partes << LiteralTrecho(trecho);
+            trecho.clear();
+            partes << QStringLiteral("ASCII_CHAR(%1)").arg(c.unicode());
+        } else {
+            trecho += c;
+        }
+    }
+    if (!trecho.isEmpty()) partes << LiteralTrecho(trecho);
+    return partes.join(QStringLiteral(" || "));
+}
+
+// The engine does not always read a decimal or approximate literal into the
+// nearest double, so the literal of each stored double is chosen by asking the
+// engine: the first candidate it reads back into the very same double wins
+// (the literal builder's own text first, as the program wrote most amounts).
+QList<QString> CandidatosDouble(double v) {
+    return {TUtilitarios::SqlValor(v),
+            QString::number(v, 'e', 16),
+            QString::number(v, 'g', 15),
+            QString::number(std::nextafter(v, HUGE_VAL), 'e', 16),
+            QString::number(std::nextafter(v, -HUGE_VAL), 'e', 16),
+            QString::number(v, 'e', 17),
+            QString::number(v, 'e', 18)};
+}
+
+QHash<quint64, QString> LiteraisDouble(const QList<double>& valores) {
+    QHash<quint64, QString> r;
+    auto bits = [](double d) {
+        quint64 b;
+        std::memcpy(&b, &d, sizeof b);
+        return b;
+    };
+    QList<double> pendentes;
+    for (double v : valores) {
+        if (v == 0.0 || !std::isfinite(v)) continue;
+        pendentes << v;
+    }
+    const int nCandidatos = static_cast<int>(CandidatosDouble(1.0).size());
+    for (int k = 0; k < nCandidatos && !pendentes.isEmpty(); ++k) {
+        QList<double> restantes;
+        for (int ini = 0; ini < pendentes.size(); ini += 200) {
+            const int fim = std::min<int>(ini + 200, static_cast<int>(pendentes.size()));
+            QStringList exprs;
+            QStringList literais;
+            for (int i = ini; i < fim; ++i) {
+                const QString l = CandidatosDouble(pendentes.at(i)).at(k);
+                literais << l;
+                exprs << "CAST(" + l + " AS DOUBLE PRECISION)";
+            }
+            auto ds = DBUtils()->AbrirConsulta("SELECT " + exprs.join(", ") + " FROM RDB$DATABASE");
+            ds->First();
+            for (int i = ini; i < fim; ++i) {
+                const double lido = ds->Valor(i - ini).toDouble();
+                if (bits(lido) == bits(pendentes.at(i))) r.insert(bits(pendentes.at(i)), literais.at(i - ini));
+                else restantes << pendentes.at(i);
+            }
+        }
+        pendentes = restantes;
+    }
+    // Whatever the engine reads back differently keeps the closest text.
+    for (double v : pendentes) r.insert(bits(v), QString::number(v, 'e', 16));
+    return r;
+}
+
+// ------------------------------------------------------------------ parser
+
+struct TLeitor {
+    const QString& s;
+    int i = 0;
+    explicit TLeitor(const QString& texto) : s(texto) {}
+
+    void Brancos() {
+        while (i < s.size() && (s.at(i) == ' ' || s.at(i) == '\t')) ++i;
+    }
+    bool Fim() {
+        Brancos();
+        return i >= s.size();
+    }
+    bool Simbolo(QChar c) {
+        Brancos();
+        if (i < s.size() && s.at(i) == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+    bool Simbolo2(const char* dois) {
+        Brancos();
+        if (i + 1 < s.size() && s.at(i) == QLatin1Char(dois[0]) && s.at(i + 1) == QLatin1Char(dois[1])) {
+            i += 2;
+            return true;
+        }
+        return false;
+    }
+    // A plain identifier: a letter, then letters, digits, "_" or "$".
+    QString Identificador() {
+        Brancos();
+        const int ini = i;
+        if (i < s.size() && s.at(i).isLetter() && s.at(i).unicode() < 128) {
+            ++i;
+            while (i < s.size() && s.at(i).unicode() < 128 &&
+                   (s.at(i).isLetterOrNumber() || s.at(i) == '_' || s.at(i) == '$'))
+                ++i;
+        }
+        return s.mid(ini, i - ini);
+    }
+    bool Palavra(const char* palavra) {
+        const int salvo = i;
+        if (Identificador().compare(QLatin1String(palavra), Qt::CaseInsensitive) == 0) return true;
+        i = salvo;
+        return false;
+    }
+    // 'text' with doubled quotes.
+    bool Texto() {
+        Brancos();
+        if (i >= s.size() || s.at(i) != '\'') return false;
+        ++i;
+        while (i < s.size()) {
+            if (s.at(i) == '\'') {
+                if (i + 1 < s.size() && s.at(i + 1) == '\'') {
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return true;
+            }
+            ++i;
+        }
+        return false;
+    }
+    bool Digitos() {
+        const int ini = i;
+        while (i < s.size() && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9') ++i;
+        return i > ini;
+    }
+    // [-]digits[.digits][e[+-]digits]
+    bool Numero() {
+        Brancos();
+        const int ini = i;
+        if (i < s.size() && (s.at(i) == '-' || s.at(i) == '+')) ++i;
+        bool inteiro = Digitos();
+        bool fracao = false;
+        if (i < s.size() && s.at(i) == '.') {
+            ++i;
+            fracao = Digitos();
+        }
+        if (!inteiro && !fracao) {
+            i = ini;
+            return false;
+        }
+        if (i < s.size() && (s.at(i) == 'e' || s.at(i) == 'E')) {
+            ++i;
+            if (i < s.size() && (s.at(i) == '-' || s.at(i) == '+')) ++i;
+            if (!Digitos()) return false;
+        }
+        // A number runs into no identifier ("1e" or "12abc").
+        return !(i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == '_' || s.at(i) == '.'));
+    }
+    // ASCII_CHAR(13) or ASCII_CHAR(10)
+    bool Quebra() {
+        const int salvo = i;
+        if (!Palavra("ASCII_CHAR") || !Simbolo('(')) {
+            i = salvo;
+            return false;
+        }
+        Brancos();
+        const int ini = i;
+        if (!Digitos()) return false;
+        const int codigo = s.mid(ini, i - ini).toInt();
+        if (codigo != 10 && codigo != 13) return false;
+        return Simbolo(')');
+    }
+    bool Valor() {
+        const int salvo = i;
+        if (Palavra("NULL")) return true;
+        i = salvo;
+        if (Numero()) return true;
+        i = salvo;
+        if (!(Texto() || Quebra())) return false;
+        while (Simbolo2("||"))
+            if (!(Texto() || Quebra())) return false;
+        return true;
+    }
+};
+
+// The generators that number restored rows are brought up to the highest
+// restored number, so the next row numbered never repeats one (generators are
+// not part of the archive).
+void AjustarGeradores() {
+    static const struct {
+        const char* gerador;
+        const char* tabela;
+        const char* coluna;
+    } pares[] = {{"GEN_SVADBG18_ARQUIVO_ID", "SVADBG18_INCONSISTENCIA_ARQUIVO", "NU_INCONSISTENCIA"}};
+    TDBUtils* bd = DBUtils();
+    for (const auto& p : pares) {
+        auto ds = bd->AbrirConsulta(QStringLiteral("SELECT COALESCE(MAX(%1), 0) - GEN_ID(%2, 0) FROM %3")
+                                        .arg(p.coluna, p.gerador, p.tabela));
+        ds->First();
+        const qint64 falta = ds->Fields(0).AsInt64();
+        if (falta > 0)
+            bd->AbrirConsulta(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(p.gerador).arg(falta));
+    }
+}
+
+// A zip error as text.
+QString ErroZip(zip_t* z) {
+    zip_error_t* e = zip_get_error(z);
+    return QString::fromUtf8(zip_error_strerror(e));
+}
+
+} // namespace
+
+// ===================================================================== TBackup
+
+const QStringList& TBackup::Tabelas() {
+    static const QStringList t = {
+        "SVADBG02_EMPRESA",
+        "SVADBG01_ABERTURA_RECOLHIMENTO",
+        "SVADBG03_EMPREGADO",
+        "SVADBG04_VINCULO_EMPREGATICIO",
+        "SVADBG06_INFORMACAO_RESCISAO",
+        "SVADBG05_ALTERACAO_CADASTRAL",
+        "SVADBG07_COMPLEMENTO_SALDO",
+        "SVADBG10_CONTA_EMPREGADO_VADR",
+        "SVADBG13_ARQUIVO",
+        "SVADBG08_GUIA_TOTALIZADORA",
+        "SVADBG09_GUIA_INDIVIDUAL",
+        "SVADBG15_ENVIO_EMPRESA",
+        "SVADBG16_ENVIO_EMPREGADO",
+        "SVADBG14_OCORRENCIA_GUIA",
+        "SVADBG18_INCONSISTENCIA_ARQUIVO",
+        "SVADBT15_DIA_UTIL",
+        "SVADBT16_INDICE_GUIA_RESCISORIA",
+        "SVADBT17_INDICE_SIMPLIFICADO",
+        "SVADBT18_INDICE_PRORATA",
+        "SVADBG22_EMPREGADO_CNSGTRA",
+        "SVADBG30_REPOSICAO_VAGA",
+        "SVADBG19_RESPONSAVEL_HMLGO",
+        "SVADBG20_EMPRESA_HMLGO",
+        "SVADBG21_EMPREGADO_HMLGO",
+    };
+    return t;
+}
+
+QString TBackup::NomeArquivoProposto(TDateTime momento) {
+    return "TOLV_db_" + TUtilitarios::DataNoFormato("yyyymmddhhnn", false, momento) + ".zip";
+}
+
+QStringList TBackup::ColunasTabela(const QString& tabela) {
+    auto ds = DBUtils()->AbrirConsulta(
+        "SELECT TRIM(RF.RDB$FIELD_NAME) AS COLUNA FROM RDB$RELATION_FIELDS RF "
+        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND RF.RDB$RELATION_NAME = " +
+        TUtilitarios::SqlTexto(tabela.toUpper()) + " ORDER BY RF.RDB$FIELD_POSITION");
+    QStringList r;
+    for (ds->First(); !ds->Eof(); ds->Next()) r << ds->Fields(0).AsString().trimmed();
+    return r;
+}
+
+QString TBackup::Literal(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const qint64 n = v.toLongLong();
+        return n == 0 ? QStringLiteral("0") : TUtilitarios::SqlInteiro64(n);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (d == 0.0) return QStringLiteral("0");
+        if (!std::isfinite(d)) throw std::runtime_error("valor não finito");
+        const QHash<quint64, QString> m = LiteraisDouble({d});
+        return m.isEmpty() ? QString::number(d, 'e', 16) : m.begin().value();
+    }
+    case QMetaType::QDate: return TUtilitarios::SqlData(QDateParaData(v.toDate()));
+    case QMetaType::QDateTime: return TUtilitarios::SqlData(QDateTimeParaData(v.toDateTime()), false, true);
+    case QMetaType::QString: return LiteralTexto(v.toString());
+    default:
+        throw std::runtime_error(QStringLiteral("tipo de coluna sem literal: %1").arg(v.typeName()).toStdString());
+    }
+}
+
+QStringList TBackup::LinhasInsercao(const QString& tabela, const QString& condicao) {
+    const QStringList colunas = ColunasTabela(tabela);
+    if (colunas.isEmpty()) throw std::runtime_error(("tabela inexistente: " + tabela).toStdString());
+    QString sql = "SELECT " + colunas.join(", ") + " FROM " + tabela;
+    if (!condicao.trimmed().isEmpty()) sql += " WHERE " + condicao;
+    sql += " ORDER BY " + colunas.join(", ");
+    auto ds = DBUtils()->AbrirConsulta(sql);
+    const QString inicio = "INSERT INTO " + tabela + " (" + colunas.join(", ") + ") VALUES (";
+    // The literals of the stored doubles, chosen with the engine in batches.
+    QSet<double> vistos;
+    QList<double> doubles;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        for (int c = 0; c < ds->FieldCount(); ++c) {
+            const QVariant v = ds->Valor(c);
+            if (!v.isNull() && v.typeId() == QMetaType::Double && !vistos.contains(v.toDouble())) {
+                vistos.insert(v.toDouble());
+                doubles << v.toDouble();
+            }
+        }
+    const QHash<quint64, QString> literais = LiteraisDouble(doubles);
+    QStringList linhas;
+    linhas.reserve(ds->RecordCount());
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        QStringList valores;
+        for (int c = 0; c < ds->FieldCount(); ++c) {
+            const QVariant v = ds->Valor(c);
+            if (!v.isNull() && v.typeId() == QMetaType::Double && v.toDouble() != 0.0) {
+                const double d = v.toDouble();
+                quint64 b;
+                std::memcpy(&b, &d, sizeof b);
+                valores << literais.value(b, QString::number(d, 'e', 16));
+            } else {
+                valores << Literal(v);
+            }
+        }
+        linhas << inicio + valores.join(", ") + ")";
+    }
+    return linhas;
+}
+
+bool TBackup::AnalisarInsercao(const QString& linha, const QString& tabela, QStringList* colunas, QString* erro) {
+    auto falha = [erro](const QString& t) {
+        if (erro) *erro = t;
+        return false;
+    };
+    TLeitor l(linha);
+    if (!l.Palavra("INSERT") || !l.Palavra("INTO")) return falha("a linha não é um INSERT INTO");
+    const QString nome = l.Identificador();
+    if (nome.compare(tabela, Qt::CaseInsensitive) != 0)
+        return falha("a linha insere em outra tabela (" + nome + ")");
+    if (!l.Simbolo('(')) return falha("lista de colunas esperada");
+    QStringList cols;
+    QSet<QString> vistas;
+    do {
+        const QString c = l.Identificador().toUpper();
+        if (c.isEmpty()) return falha("nome de coluna esperado");
+        if (vistas.contains(c)) return falha("coluna repetida: " + c);
+        vistas.insert(c);
+        cols << c;
+    } while (l.Simbolo(','));
+    if (!l.Simbolo(')')) return falha("fim da lista de colunas esperado");
+    if (!l.Palavra("VALUES") || !l.Simbolo('(')) return falha("VALUES esperado");
+    int n = 0;
+    do {
+        if (!l.Valor()) return falha("valor literal esperado");
+        ++n;
+    } while (l.Simbolo(','));
+    if (!l.Simbolo(')')) return falha("fim da lista de valores esperado");
+    if (!l.Fim()) return falha("texto depois do INSERT");
+    if (n != cols.size()) return falha("quantidade de valores difere da de colunas");
+    if (colunas) *colunas = cols;
+    return true;
+}
+
+bool TBackup::GerarBackup(const QString& pasta) {
+    FErro.clear();
+    if (!QDir(pasta).exists()) {
+        FErro = QString::fromUtf8("Diretório não exite.");
+        return false;
+    }
+    {
+        QFile f(QDir(pasta).filePath(ARQUIVO_VERSAO));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            f.write((Utilitarios()->VersaoSistema(true) + "\r\n").toUtf8()) < 0 || !f.flush()) {
+            FErro = QString::fromUtf8("Erro ao criar arquivo de versão");
+            return false;
+        }
+    }
+    for (const QString& tabela : Tabelas()) {
+        if (FAoTabela) FAoTabela(tabela, 0);
+        const QStringList linhas = LinhasInsercao(tabela);
+        QFile f(CaminhoArquivoTabela(pasta, tabela));
+        bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (int i = 0; ok && i < linhas.size(); ++i) ok = f.write((linhas.at(i) + "\r\n").toUtf8()) >= 0;
+        if (ok) ok = f.flush();
+        f.close();
+        if (!ok || f.error() != QFileDevice::NoError) {
+            // A table that cannot be saved fails the backup: an archive without
+            // it would silently lose that table at the next restore.
+            FErro = QString::fromUtf8("Não foi possível gravar o arquivo da tabela ") + tabela + ".";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TBackup::ConferirVersao(const QString& pasta) {
+    FVersaoBackup.clear();
+    QFile f(QDir(pasta).filePath(ARQUIVO_VERSAO));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QString primeira = QString::fromUtf8(f.readLine()).remove('\r').remove('\n');
+    FVersaoBackup = primeira.left(6);
+    return FVersaoBackup == QLatin1String(VERSAO_BACKUP_ATUAL) &&
+           primeira.trimmed() == Utilitarios()->VersaoSistema(true).trimmed();
+}
+
+void TBackup::LimparPasta(const QString& pasta) {
+    QDir d(pasta);
+    if (!d.exists()) return;
+    QFile::remove(d.filePath(ARQUIVO_VERSAO));
+    for (const QString& t : Tabelas()) QFile::remove(CaminhoArquivoTabela(pasta, t));
+}
+
+bool TBackup::RestaurarTabela(const QString& pasta, const QString& tabela, bool compararEstrutura) {
+    QFile f(CaminhoArquivoTabela(pasta, tabela));
+    if (!f.exists()) return true;
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("não foi possível ler o arquivo da tabela " + tabela).toStdString());
+    if (FAoTabela) FAoTabela(tabela, 0);
+    TDBUtils* bd = DBUtils();
+    int n = 0;
+    bool primeira = true;
+    while (!f.atEnd()) {
+        QString linha = QString::fromUtf8(f.readLine());
+        while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+        ++n;
+        if (linha.trimmed().isEmpty()) continue;
+        QStringList colunas;
+        QString motivo;
+        if (!AnalisarInsercao(linha, tabela, &colunas, &motivo))
+            throw std::runtime_error(
+                QStringLiteral("%1.txt, linha %2: %3").arg(tabela).arg(n).arg(motivo).toStdString());
+        if (primeira && compararEstrutura) {
+            for (const QString& c : ColunasTabela(tabela))
+                if (!colunas.contains(c, Qt::CaseInsensitive)) {
+                    FEstruturaAlterada = true;
+                    return false;
+                }
+        }
+        primeira = false;
+        bd->ExecutarSQL(linha);
+        if (FAoTabela && n % 1000 == 0) FAoTabela(tabela, n);
+    }
+    return true;
+}
+
+bool TBackup::RestaurarBackup(const QString& pasta) {
+    FErro.clear();
+    FEstruturaAlterada = false;
+    FFaltouArquivo = false;
+    FTemInconsistencias = false;
+    TDBUtils* bd = DBUtils();
+    if (!bd->EmTransacao()) bd->IniciarTransacao();
+    try {
+        if (!QDir(pasta).exists()) throw std::runtime_error("Diretório não exite.");
+        for (const QString& t : Tabelas())
+            if (!QFileInfo::exists(CaminhoArquivoTabela(pasta, t))) FFaltouArquivo = true;
+        for (int i = Tabelas().size() - 1; i >= 0; --i) bd->ExecutarSQL("DELETE FROM " + Tabelas().at(i));
+        const int versao = TUtilitarios::SemPontos(FVersaoBackup).trimmed().toInt();
+        for (const QString& t : Tabelas()) {
+            if (t == QLatin1String("SVADBG22_EMPREGADO_CNSGTRA") && versao < 3315) continue;
+            if (!RestaurarTabela(pasta, t, !FFaltouArquivo)) break;
+        }
+        if (FEstruturaAlterada) throw std::runtime_error(ERRO_ESTRUTURA_ALTERADA);
+        if (FOutraVersao) {
+            if (FRevalidar) {
+                TInconsistencia inc;
+                if (!inc.LimparInconsistencias(INCONSISTENCIA_FECHAMENTO))
+                    throw std::runtime_error("não foi possível limpar as inconsistências do fechamento");
+                TVinculo v;
+                if (v.ListarTodos()) v.ValidarVinculos(true, &FTemInconsistencias);
+            } else {
+                bd->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 "
+                                "WHERE IC_VALIDACAO_VINCULO = 'S' AND IC_ESTADO_MOVIMENTO = 1");
+            }
+        }
+        AjustarGeradores();
+        Utilitarios()->AjustarAposImportacao();
+        bd->Commit();
+    } catch (const std::exception& e) {
+        FErro = QString::fromUtf8(e.what());
+        try {
+            bd->Rollback();
+        } catch (const std::exception&) {
+        }
+        return false;
+    }
+    return true;
+}
+
+// ================================================================ zip archive
+
+int TBackup::Compactar(const QString& pasta, const QString& arquivo, QString* erro) {
+    auto falha = [erro](const QString& t) {
+        if (erro) *erro = t;
+        return -1;
+    };
+    const QStringList arquivos = QDir(pasta).entryList({"*.txt"}, QDir::Files, QDir::Name);
+    if (arquivos.isEmpty()) return falha(QString::fromUtf8("Nenhum arquivo a compactar."));
+    // Written beside the final name and renamed only when complete: a failure
+    // never leaves a partial archive under the chosen name.
+    const QString temporario = arquivo + ".parcial";
+    QFile::remove(temporario);
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(temporario).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, codigo);
+        const QString t = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return falha(QString::fromUtf8("Não foi possível criar o arquivo: ") + t);
+    }
+    int n = 0;
+    for (const QString& nome : arquivos) {
+        const QByteArray caminho = QFile::encodeName(QDir(pasta).filePath(nome));
+        zip_source_t* fonte = zip_source_file(z, caminho.constData(), 0, -1);
+        if (!fonte) {
+            const QString t = ErroZip(z);
+            zip_discard(z);
+            QFile::remove(temporario);
+            return falha(t);
+        }
+        const zip_int64_t idx = zip_file_add(z, nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8);
+        if (idx < 0) {
+            zip_source_free(fonte);
+            const QString t = ErroZip(z);
+            zip_discard(z);
+            QFile::remove(temporario);
+            return falha(t);
+        }
+        if (zip_file_set_encryption(z, static_cast<zip_uint64_t>(idx), ZIP_EM_TRAD_PKWARE, SENHA_BACKUP) < 0) {
+            const QString t = ErroZip(z);
+            zip_discard(z);
+            QFile::remove(temporario);
+            return falha(t);
+        }
+        ++n;
+    }
+    if (zip_close(z) < 0) {
+        const QString t = ErroZip(z);
+        zip_discard(z);
+        QFile::remove(temporario);
+        return falha(t);
+    }
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporario).toStdString()),
+                            std::filesystem::path(QFile::encodeName(arquivo).toStdString()), ec);
+    if (ec) {
+        QFile::remove(temporario);
+        return falha(QString::fromStdString(ec.message()));
+    }
+    return n;
+}
+
+bool TBackup::Descompactar(const QString& arquivo, const QString& pasta, QString* erro) {
+    auto falha = [erro](const QString& t) {
+        if (erro) *erro = t;
+        return false;
+    };
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
+    if (!z) return falha(QString::fromUtf8("O arquivo não é um arquivo zip válido ou está danificado."));
+    zip_set_default_password(z, SENHA_BACKUP);
+    QSet<QString> aceitos{QString::fromLatin1(ARQUIVO_VERSAO)};
+    for (const QString& t : Tabelas()) aceitos.insert(t + ".txt");
+    const zip_int64_t total = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < total; ++i) {
+        const char* nomeBruto = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        const QString nome = nomeBruto ? QString::fromUtf8(nomeBruto) : QString();
+        // Only the files a backup holds, at the top level: nothing is written
+        // outside the folder.
+        if (!aceitos.contains(nome)) continue;
+        zip_file_t* e = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        if (!e) {
+            const int ze = zip_error_code_zip(zip_get_error(z));
+            zip_discard(z);
+            if (ze == ZIP_ER_WRONGPASSWD || ze == ZIP_ER_NOPASSWD)
+                return falha(QString::fromUtf8("Senha do arquivo de backup incorreta."));
+            return falha(QString::fromUtf8("O arquivo de backup está danificado."));
+        }
+        QFile saida(QDir(pasta).filePath(nome));
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            zip_fclose(e);
+            zip_discard(z);
+            return falha(QString::fromUtf8("Não foi possível gravar na pasta de trabalho: ") + nome);
+        }
+        char buffer[65536];
+        zip_int64_t lidos;
+        bool ok = true;
+        while ((lidos = zip_fread(e, buffer, sizeof buffer)) > 0)
+            if (saida.write(buffer, lidos) != lidos) ok = false;
+        if (lidos < 0) {
+            // A wrong password that passed the one-byte check ends in a CRC error.
+            const int ze = zip_error_code_zip(zip_file_get_error(e));
+            zip_fclose(e);
+            zip_discard(z);
+            saida.close();
+            saida.remove();
+            if (ze == ZIP_ER_CRC || ze == ZIP_ER_WRONGPASSWD)
+                return falha(QString::fromUtf8("Senha do arquivo de backup incorreta ou arquivo danificado."));
+            return falha(QString::fromUtf8("O arquivo de backup está danificado."));
+        }
+        zip_fclose(e);
+        saida.close();
+        if (!ok || saida.error() != QFileDevice::NoError) {
+            zip_discard(z);
+            return falha(QString::fromUtf8("Não foi possível gravar na pasta de trabalho: ") + nome);
+        }
+    }
+    zip_discard(z);
+    return true;
+}
+
+// ====================================================================== jobs
+
+namespace {
+bool CriarPasta(const QString& pasta) { return QDir().mkpath(pasta) && QDir(pasta).exists(); }
+} // namespace
+
+TResultadoBackup ExecutarBackup(const QString& arquivo, const std::function<void(const QString&)>& aviso) {
+    TResultadoBackup r;
+    const QString temp = CaminhoAplicacao(PASTA_TRABALHO);
+    if (!CriarPasta(temp)) {
+        r.codigo = "0227";
+        return r;
+    }
+    if (aviso) aviso(QString::fromUtf8("Aguarde geração do Backup!"));
+    TBackup::LimparPasta(temp);
+    try {
+        TBackup b;
+        if (!b.GerarBackup(temp)) {
+            r.codigo = "0107";
+            r.detalhe = b.Erro();
+        } else {
+            if (aviso) aviso(QString::fromUtf8("Aguarde compactação do Backup!"));
+            QString erro;
+            const int n = TBackup::Compactar(temp, arquivo, &erro);
+            if (n > 0) {
+                r.codigo = "0252";
+                r.sucesso = true;
+            } else {
+                r.codigo = "0107";
+                r.detalhe = erro;
+            }
+        }
+    } catch (const std::exception& e) {
+        r.codigo = "0107";
+        r.detalhe = QString::fromUtf8(e.what());
+    }
+    TBackup::LimparPasta(temp);
+    return r;
+}
+
+TResultadoBackup TRestauracao::PrepararRestauracao(const QString& arquivo) {
+    TResultadoBackup r;
+    FMesmaVersao = false;
+    if (!QFileInfo(arquivo).isFile()) {
+        r.codigo = "0251";
+        return r;
+    }
+    const QString temp = CaminhoAplicacao(PASTA_TRABALHO);
+    if (!CriarPasta(temp)) {
+        r.codigo = "0227";
+        return r;
+    }
+    TBackup::LimparPasta(temp);
+    QString erro;
+    if (!TBackup::Descompactar(arquivo, temp, &erro)) {
+        TBackup::LimparPasta(temp);
+        r.codigo = "0104";
+        r.detalhe = erro;
+        return r;
+    }
+    if (!QFileInfo::exists(QDir(temp).filePath(ARQUIVO_VERSAO))) {
+        TBackup::LimparPasta(temp);
+        r.codigo = "0104";
+        r.detalhe = QString::fromUtf8("O arquivo não é um backup do sistema: não contém VERSAO.txt.");
+        return r;
+    }
+    FMesmaVersao = FBackup.ConferirVersao(temp);
+    r.sucesso = true;
+    return r;
+}
+
+TResultadoBackup TRestauracao::ConcluirRestauracao(bool revalidar) {
+    TResultadoBackup r;
+    const QString temp = CaminhoAplicacao(PASTA_TRABALHO);
+    FBackup.DefinirOutraVersao(!FMesmaVersao);
+    FBackup.DefinirRevalidar(revalidar);
+    if (FBackup.RestaurarBackup(temp)) {
+        r.sucesso = true;
+        r.codigo = FBackup.TemInconsistencias() ? "0478" : "0255";
+        try {
+            RecarregarMovimento(true);
+            CarregarDataEdital();
+        } catch (const std::exception&) {
+        }
+    } else {
+        r.codigo = FBackup.EstruturaAlterada() ? "0479" : "0104";
+        r.detalhe = FBackup.Erro();
+    }
+    TBackup::LimparPasta(temp);
+    return r;
+}
+
+void TRestauracao::Abandonar() { TBackup::LimparPasta(CaminhoAplicacao(PASTA_TRABALHO)); }
