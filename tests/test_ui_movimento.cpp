@@ -95,7 +95,7 @@ private slots:
         QVERIFY(m->EmEdicao());
         QVERIFY(!w.tvwArvore->isEnabled());
         QVERIFY(!w.actMarcarTodos->isEnabled());
-        QVERIFY(!w.tlbPrincipal->isEnabled());
+        QVERIFY(!w.actImportarFolha->isEnabled() && w.actSair->isEnabled());
         QVERIFY(m->btnSalvar->isVisible() && !m->btnNovaAbertura->isVisible());
         m->dteDataRecolhimento->setText("01/01/2001");
         FRoteiro.textos.clear();

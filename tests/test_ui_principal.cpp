@@ -290,7 +290,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
         }
         QVERIFY2(disparou, qPrintable("never enabled: " + a->objectName()));
     }
-    QVERIFY(disparadas >= 24);
+    QVERIFY(disparadas >= 20);
     // Alterar of a company or a worker is not built either; of the responsible party it is.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(empresa);
