@@ -447,6 +447,10 @@ private slots:
         QCOMPARE(TUtilitarios::SqlTexto("   "), QStringLiteral("Null"));
         QCOMPARE(TUtilitarios::SqlTexto(""), QStringLiteral("Null"));
         QCOMPARE(TUtilitarios::SqlTexto(" a "), QStringLiteral("' a '"));
+        // The quoted literal never turns into NULL; the same quoting.
+        QCOMPARE(TUtilitarios::SqlCitado(""), QStringLiteral("''"));
+        QCOMPARE(TUtilitarios::SqlCitado("   "), QStringLiteral("'   '"));
+        QCOMPARE(TUtilitarios::SqlCitado(QStringLiteral("%D'A") + QChar(0) + "%"), QStringLiteral("'%D''A%'"));
         QCOMPARE(TUtilitarios::SqlIndicador(true), QStringLiteral("'S'"));
         QCOMPARE(TUtilitarios::SqlIndicador(false), QStringLiteral("'N'"));
         QCOMPARE(TUtilitarios::SqlInteiro(0), QStringLiteral("Null"));

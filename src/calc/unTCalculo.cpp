@@ -90,11 +90,12 @@ const char* const SELECT_DADOS =
 
 TDadosCalculo LerDados(const TDataSet& ds) {
     TDadosCalculo d;
-    d.tipoInscricao = ds.FieldByName("NU_TIPO_INSO_EMPRA").AsInteger();
-    d.inscricao = ds.FieldByName("NU_INSCRICAO").AsInt64();
-    d.pis = ds.FieldByName("NU_PIS").AsInt64();
-    d.categoria = ds.FieldByName("NU_CATEGORIA").AsInteger();
-    d.admissao = ds.FieldByName("DT_ADMISSAO_VINCULO").AsDateTime();
+    const TChaveVinculo chave = TChaveVinculo::Ler(ds);
+    d.tipoInscricao = chave.tipoInscricao;
+    d.inscricao = chave.inscricao;
+    d.pis = chave.pis;
+    d.categoria = chave.categoria;
+    d.admissao = chave.admissao;
     d.estadoMovimento = ds.FieldByName("IC_ESTADO_MOVIMENTO").AsInteger();
     d.avisoPrevio = ds.FieldByName("IC_AVISO_PREVIO").AsInteger();
     d.movimentacao = ds.FieldByName("CO_MOVIMENTACAO").AsString();

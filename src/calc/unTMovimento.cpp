@@ -401,9 +401,7 @@ int TMovimento::RetirarFechamento(const TEscopoMovimento& escopo) {
     const bool propria = !bd->EmTransacao();
     try {
         if (propria) bd->IniciarTransacao();
-        auto ds = bd->AbrirConsulta("SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO WHERE " + condicao);
-        ds->First();
-        n = ds->Eof() ? 0 : ds->Fields(0).AsInteger();
+        n = TNegocio::Contar(bd, "SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO WHERE " + condicao);
         TRescisao resc;
         resc.LimparCalculo(tipo, inscricao, pis, categoria, admissao);
         bd->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE " + condicao);

@@ -64,7 +64,7 @@ bool TAlteracaoCadastral::ExisteAlteracaoNome() {
                   " AND NU_TIPO_ALTERACAO = " + QString::number(ALTERACAO_NOME);
     if (!EmpregadoNovra.trimmed().isEmpty())
         sql += " AND NU_EMPREGADO_NOVRA_ALT_CDSTL = " + Texto(EmpregadoNovra.trimmed());
-    return !Sessao()->AbrirConsulta(sql)->IsEmpty();
+    return Existe(sql);
 }
 
 bool TAlteracaoCadastral::NomeConfere(const QString& nome, const QString& pis) {

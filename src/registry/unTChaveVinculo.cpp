@@ -1,5 +1,6 @@
 #include "registry/unTChaveVinculo.h"
 
+#include "store/unTDataSet.h"
 #include "store/unTUtilitarios.h"
 
 QString TChaveVinculo::Condicao(const QString& alias) const {
@@ -9,6 +10,13 @@ QString TChaveVinculo::Condicao(const QString& alias) const {
            "NU_INSCRICAO = " + QString::number(inscricao) + " AND " + p + "NU_PIS = " + QString::number(pis) +
            " AND " + p + "NU_CATEGORIA = " + QString::number(categoria) + " AND " + p +
            "DT_ADMISSAO_VINCULO = " + TUtilitarios::SqlData(admissao);
+}
+
+TChaveVinculo TChaveVinculo::Ler(const TDataSet& ds) {
+    return {ds.FieldByName(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger(),
+            ds.FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64(), ds.FieldByName(QStringLiteral("NU_PIS")).AsInt64(),
+            ds.FieldByName(QStringLiteral("NU_CATEGORIA")).AsInteger(),
+            ds.FieldByName(QStringLiteral("DT_ADMISSAO_VINCULO")).AsDateTime()};
 }
 
 bool TChaveVinculo::Completa() const {

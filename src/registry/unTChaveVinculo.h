@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class TDataSet;
+
 struct TChaveVinculo {
     int tipoInscricao = 0;
     qint64 inscricao = 0;
@@ -18,6 +20,9 @@ struct TChaveVinculo {
     QString Condicao(const QString& alias = QString()) const;
     // Every column of the key above zero and a valid admission date.
     bool Completa() const;
+    // The key of the current row of a result holding the five columns under
+    // their own names.
+    static TChaveVinculo Ler(const TDataSet& ds);
 };
 
 // The classes of a date the checks distinguish.

@@ -242,9 +242,7 @@ bool TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, 
         " GROUP BY RESC.NU_TIPO_INSO_EMPRA, RESC.NU_INSCRICAO, RESC.NU_PIS, RESC.NU_CATEGORIA, "
         "RESC.DT_ADMISSAO_VINCULO");
     for (ds->First(); !ds->Eof(); ds->Next()) {
-        TChaveVinculo c{ds->FieldByName("NU_TIPO_INSO_EMPRA").AsInteger(), ds->FieldByName("NU_INSCRICAO").AsInt64(),
-                        ds->FieldByName("NU_PIS").AsInt64(), ds->FieldByName("NU_CATEGORIA").AsInteger(),
-                        ds->FieldByName("DT_ADMISSAO_VINCULO").AsDateTime()};
+        const TChaveVinculo c = TChaveVinculo::Ler(*ds);
         const double total = ds->FieldByName("TOTAL").AsFloat();
         DBUtils()->ExecutarSQL("UPDATE SVADBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = " +
                                (total == 0 ? QStringLiteral("NULL") : Valor2(total)) + " WHERE " + c.Condicao());
@@ -268,9 +266,7 @@ bool TComplementoSaldo::RecalcularTodos(int tipo, qint64 inscricao, qint64 pis) 
         " ORDER BY CMP.NU_TIPO_INSO_EMPRA, CMP.NU_INSCRICAO, CMP.NU_PIS, CMP.NU_CATEGORIA, CMP.DT_ADMISSAO_VINCULO");
     bool todosOk = true;
     for (ds->First(); !ds->Eof(); ds->Next()) {
-        DefinirChave({ds->FieldByName("NU_TIPO_INSO_EMPRA").AsInteger(), ds->FieldByName("NU_INSCRICAO").AsInt64(),
-                      ds->FieldByName("NU_PIS").AsInt64(), ds->FieldByName("NU_CATEGORIA").AsInteger(),
-                      ds->FieldByName("DT_ADMISSAO_VINCULO").AsDateTime()});
+        DefinirChave(TChaveVinculo::Ler(*ds));
         Complemento = ds->FieldByName("NU_COMPLEMENTO").AsString();
         Ano = ds->FieldByName("AA_COMPETENCIA").AsString();
         Mes = QStringLiteral("%1").arg(ds->FieldByName("MM_COMPETENCIA").AsInteger(), 2, 10, QChar('0'));

@@ -78,7 +78,7 @@ bool TEmpresa::ValidarCNAE() {
         return false;
     }
     try {
-        auto ds = DBUtils()->AbrirConsulta(
+        auto ds = Sessao()->AbrirConsulta(
             QStringLiteral("SELECT NU_IBGE FROM SVADBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = ") +
             QString::number(Numero(cnae)));
         if (ds->IsEmpty()) FCodigoMensagem = QStringLiteral("0140");
@@ -101,7 +101,7 @@ bool TEmpresa::ValidarFPAS() {
     }
     const bool rural = Numero(fpas) == FPAS_RURAL.toInt();
     try {
-        auto ds = DBUtils()->AbrirConsulta(QStringLiteral("SELECT NU_INSS FROM SVADBT01_FPAS WHERE NU_INSS = ") +
+        auto ds = Sessao()->AbrirConsulta(QStringLiteral("SELECT NU_INSS FROM SVADBT01_FPAS WHERE NU_INSS = ") +
                                            QString::number(Numero(fpas)));
         if (ds->IsEmpty()) FCodigoMensagem = QStringLiteral("0244");
         if (rural && FTipoInscricao != 2) FCodigoMensagem = QStringLiteral("0226");
@@ -123,7 +123,7 @@ bool TEmpresa::ValidarSimples() {
     if (fpas == 868 && FSimples != 1) FCodigoMensagem = QStringLiteral("0123");
     if ((fpas == 582 || fpas == 639) && FSimples != 1 && FSimples != 5) FCodigoMensagem = QStringLiteral("0124");
     try {
-        auto ds = DBUtils()->AbrirConsulta(
+        auto ds = Sessao()->AbrirConsulta(
             QStringLiteral("SELECT NU_SIMPLES FROM SVADBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = ") +
             QString::number(FSimples));
         if (ds->IsEmpty()) FCodigoMensagem = QStringLiteral("0213");
@@ -190,7 +190,7 @@ bool TEmpresa::ListarEmpresasComSaldo(int tipo, bool todas, const QString& ordem
            QStringLiteral(" HAVING SUM(TRAB.VR_SALDO_RESCISORIO) >= 0");
     if (!ordem.trimmed().isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordem;
     try {
-        AtribuirDataSet(DBUtils()->AbrirConsulta(sql));
+        AtribuirDataSet(Sessao()->AbrirConsulta(sql));
         Primeiro();
         return true;
     } catch (const std::exception&) {
@@ -212,20 +212,18 @@ bool TEmpresa::LocalizarPorInscricao(const QString& numero) {
 }
 
 int TEmpresa::ContarVinculosCategoria(int tipo, int categoria, bool igual, qint64 numero) {
-    auto ds = DBUtils()->AbrirConsulta(
-        QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA) AS CONTA FROM SVADBG04_VINCULO_EMPREGATICIO "
-                       "WHERE NU_TIPO_INSO_EMPRA = ") +
-        QString::number(tipo) + QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(numero) +
-        QStringLiteral(" AND NU_CATEGORIA ") + (igual ? QStringLiteral("= ") : QStringLiteral("<> ")) +
-        QString::number(categoria));
-    ds->First();
-    return ds->IsEmpty() ? 0 : ds->FieldByName(QStringLiteral("CONTA")).AsInteger();
+    return TNegocio::Contar(
+        DBUtils(), QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA) AS CONTA FROM SVADBG04_VINCULO_EMPREGATICIO "
+                                  "WHERE NU_TIPO_INSO_EMPRA = ") +
+                       QString::number(tipo) + QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(numero) +
+                       QStringLiteral(" AND NU_CATEGORIA ") + (igual ? QStringLiteral("= ") : QStringLiteral("<> ")) +
+                       QString::number(categoria));
 }
 
 // ------------------------------------------------------------------ storage
 
 bool TEmpresa::EstadoArmazenado(QString& estado) const {
-    auto ds = DBUtils()->AbrirConsulta(
+    auto ds = Sessao()->AbrirConsulta(
         QStringLiteral("SELECT EMP.IC_ESTADO_EMPRESA FROM SVADBG02_EMPRESA EMP WHERE ") + CondicaoChave());
     estado = ds->IsEmpty() ? QString() : ds->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed();
     return !ds->IsEmpty();
@@ -247,7 +245,7 @@ bool TEmpresa::Incluir() {
             FEstado = QStringLiteral("A");
             AvisarEstado(FEstado);
         } else if (!existe) {
-            DBUtils()->ExecutarSQL(
+            Sessao()->ExecutarSQL(
                 QStringLiteral("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, "
                                "NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, "
                                "NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, "
@@ -278,7 +276,7 @@ bool TEmpresa::Incluir() {
 }
 
 void TEmpresa::ExecutarAlterar() {
-    DBUtils()->ExecutarSQL(
+    Sessao()->ExecutarSQL(
         QStringLiteral("UPDATE SVADBG02_EMPRESA SET NU_SIMPLES = ") + TUtilitarios::SqlInteiro(FSimples) +
         QStringLiteral(", SG_UF = ") + TUtilitarios::SqlTexto(Endereco()->UF()) + QStringLiteral(", NU_IBGE = ") +
         SqlNumero(FCNAE) + QStringLiteral(", NU_INSS = ") + SqlNumero(FFPAS) +
@@ -320,7 +318,7 @@ bool TEmpresa::Excluir() {
         if (estado == QLatin1String("R")) return true; // not a company: nothing of a company to delete
         ExcluirVinculos();
         if (estado == QLatin1String("E")) {
-            DBUtils()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG02_EMPRESA WHERE ") + CondicaoChave(QString()) +
+            Sessao()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG02_EMPRESA WHERE ") + CondicaoChave(QString()) +
                                    QStringLiteral(" AND IC_ESTADO_EMPRESA = 'E'"));
         } else if (estado == QLatin1String("A")) {
             ExecutarRebaixar();
@@ -338,12 +336,12 @@ bool TEmpresa::Excluir() {
 }
 
 void TEmpresa::ExecutarPromover() {
-    DBUtils()->ExecutarSQL(
+    Sessao()->ExecutarSQL(
         QStringLiteral("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R'"));
 }
 
 void TEmpresa::ExecutarRebaixar() {
-    DBUtils()->ExecutarSQL(QStringLiteral("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'R', NU_SIMPLES = NULL, "
+    Sessao()->ExecutarSQL(QStringLiteral("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'R', NU_SIMPLES = NULL, "
                                           "NU_IBGE = NULL, NU_INSS = NULL WHERE IC_ESTADO_EMPRESA = 'A'"));
 }
 

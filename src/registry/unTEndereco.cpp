@@ -106,7 +106,7 @@ bool TEndereco::ValidarUF() {
         return false;
     }
     try {
-        auto ds = DBUtils()->AbrirConsulta(
+        auto ds = Sessao()->AbrirConsulta(
             QStringLiteral("SELECT SG_UF FROM SVADBT08_UNIDADE_FEDERACAO WHERE SG_UF = ") +
             TUtilitarios::SqlTexto(uf));
         if (ds->IsEmpty()) {

@@ -6,12 +6,7 @@ namespace {
 
 // A quoted text cut to the width of its column (a longer text would make the
 // whole insert fail and the inconsistency would be lost).
-QString Literal(const QString& texto, int largura) {
-    QString t = texto.left(largura);
-    t.remove(QChar(0));
-    t.replace('\'', QLatin1String("''"));
-    return "'" + t + "'";
-}
+QString Literal(const QString& texto, int largura) { return TUtilitarios::SqlCitado(texto.left(largura)); }
 
 } // namespace
 

@@ -44,11 +44,7 @@ void TRescisao::Limpar() { FVinculo.reset(); }
 
 void TRescisao::CarregarAtributos() {
     TNegocio::CarregarAtributos();
-    Chave.tipoInscricao = Campo("NU_TIPO_INSO_EMPRA").AsInteger();
-    Chave.inscricao = Campo("NU_INSCRICAO").AsInt64();
-    Chave.pis = Campo("NU_PIS").AsInt64();
-    Chave.categoria = Campo("NU_CATEGORIA").AsInteger();
-    Chave.admissao = Campo("DT_ADMISSAO_VINCULO").AsDateTime();
+    Chave = TChaveVinculo::Ler(DataSet());
     DataDissidio = Campo("DT_DISSIDIO").AsDateTime();
     Dissidio = Campo("VR_DISSIDIO").AsFloat();
     RemuneracaoAnterior = Campo("VR_REMUNERACAO_ANTERIOR_RSCSO").AsFloat();
@@ -85,7 +81,7 @@ TVinculo* TRescisao::Vinculo() {
 bool TRescisao::CarregarPorChave(const TChaveVinculo& chave) {
     FCodigoMensagem.clear();
     try {
-        AtribuirDataSet(DBUtils()->AbrirConsulta(FSelect + " " + FFrom + " WHERE " + chave.Condicao("RESC")));
+        AtribuirDataSet(Sessao()->AbrirConsulta(FSelect + " " + FFrom + " WHERE " + chave.Condicao("RESC")));
         Primeiro();
         return !Fim();
     } catch (const std::exception&) {
@@ -138,7 +134,7 @@ bool TRescisao::LimparCalculo(int tipoInscricao, qint64 inscricao, qint64 pis, i
     if (categoria >= 0) sql += " AND RESC.NU_CATEGORIA = " + QString::number(categoria);
     if (ClasseData(admissao) == cdValida) sql += " AND RESC.DT_ADMISSAO_VINCULO = " + TUtilitarios::SqlData(admissao);
     try {
-        DBUtils()->ExecutarSQL(sql);
+        Sessao()->ExecutarSQL(sql);
     } catch (...) {
         FCodigoMensagem = "0144";
         throw;

@@ -59,7 +59,7 @@ bool TResponsavel::ValidarContato() {
 }
 
 void TResponsavel::ExecutarIncluir() {
-    DBUtils()->ExecutarSQL(
+    Sessao()->ExecutarSQL(
         QStringLiteral("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SG_UF, NO_RAZAO_SOCIAL, "
                        "DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NO_CONTATO, "
                        "CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES (") +
@@ -92,7 +92,7 @@ bool TResponsavel::GravarResponsavel() {
     qint64 numero = 0;
     QString estado;
     try {
-        auto ds = DBUtils()->AbrirConsulta(
+        auto ds = Sessao()->AbrirConsulta(
             QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA FROM SVADBG02_EMPRESA "
                            "WHERE IC_ESTADO_EMPRESA IN ('R', 'A') ORDER BY IC_ESTADO_EMPRESA DESC"));
         ds->First();
@@ -113,7 +113,7 @@ bool TResponsavel::GravarResponsavel(int tipoAntigo, qint64 numeroAntigo, const 
     const QString chaveNova = CondicaoChave(QString());
     const bool mesmaChave = temAntigo && tipoAntigo == FTipoInscricao && numeroAntigo == InscricaoNumero();
     auto seguirMovimento = [&] {
-        DBUtils()->ExecutarSQL(QStringLiteral("UPDATE SVADBG01_ABERTURA_RECOLHIMENTO SET NU_TIPO_INSO_EMPRA = ") +
+        Sessao()->ExecutarSQL(QStringLiteral("UPDATE SVADBG01_ABERTURA_RECOLHIMENTO SET NU_TIPO_INSO_EMPRA = ") +
                                QString::number(FTipoInscricao) + QStringLiteral(", NU_INSCRICAO = ") +
                                QString::number(InscricaoNumero()));
     };
@@ -122,15 +122,15 @@ bool TResponsavel::GravarResponsavel(int tipoAntigo, qint64 numeroAntigo, const 
     auto largarAntigo = [&] {
         if (!temAntigo) return;
         if (estadoAntigo == QLatin1String("R"))
-            DBUtils()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG02_EMPRESA WHERE ") + chaveAntiga +
+            Sessao()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG02_EMPRESA WHERE ") + chaveAntiga +
                                    QStringLiteral(" AND IC_ESTADO_EMPRESA = 'R'"));
         else
-            DBUtils()->ExecutarSQL(QStringLiteral("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'E' WHERE ") +
+            Sessao()->ExecutarSQL(QStringLiteral("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'E' WHERE ") +
                                    chaveAntiga + QStringLiteral(" AND IC_ESTADO_EMPRESA = ") +
                                    TUtilitarios::SqlTexto(estadoAntigo));
     };
     try {
-        auto ds = DBUtils()->AbrirConsulta(
+        auto ds = Sessao()->AbrirConsulta(
             QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, IC_ESTADO_EMPRESA FROM SVADBG02_EMPRESA WHERE ") + chaveNova);
         if (ds->IsEmpty()) {
             // The old row goes first: the table holds one responsible row at
@@ -146,11 +146,11 @@ bool TResponsavel::GravarResponsavel(int tipoAntigo, qint64 numeroAntigo, const 
         if (!mesmaChave) {
             seguirMovimento();
             largarAntigo();
-            DBUtils()->ExecutarSQL(QStringLiteral("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE ") +
+            Sessao()->ExecutarSQL(QStringLiteral("UPDATE SVADBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE ") +
                                    chaveNova + QStringLiteral(" AND IC_ESTADO_EMPRESA = 'E'"));
             if (estadoNovo == QLatin1String("E")) estadoNovo = QStringLiteral("A");
         }
-        DBUtils()->ExecutarSQL(
+        Sessao()->ExecutarSQL(
             QStringLiteral("UPDATE SVADBG02_EMPRESA SET NU_TIPO_INSO_EMPRA = ") + QString::number(FTipoInscricao) +
             QStringLiteral(", NU_INSCRICAO = ") + QString::number(InscricaoNumero()) + QStringLiteral(", SG_UF = ") +
             TUtilitarios::SqlTexto(Endereco()->UF()) + QStringLiteral(", NO_RAZAO_SOCIAL = ") +
@@ -173,19 +173,16 @@ bool TResponsavel::GravarResponsavel(int tipoAntigo, qint64 numeroAntigo, const 
 bool TResponsavel::GravarDataPagamento() {
     FCodigoMensagem.clear();
     try {
-        auto ds = DBUtils()->AbrirConsulta(
-            QStringLiteral("SELECT COUNT(*) AS TOTAL FROM SVADBG01_ABERTURA_RECOLHIMENTO"));
-        ds->First();
-        const bool vazia = ds->FieldByName(QStringLiteral("TOTAL")).AsInteger() == 0;
+        const bool vazia = Contar(QStringLiteral("SELECT COUNT(*) FROM SVADBG01_ABERTURA_RECOLHIMENTO")) == 0;
         const QString data = TUtilitarios::SqlData(FDataPagamento);
         if (vazia)
-            DBUtils()->ExecutarSQL(
+            Sessao()->ExecutarSQL(
                 QStringLiteral("INSERT INTO SVADBG01_ABERTURA_RECOLHIMENTO(NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
                                "DT_PAGAMENTO) VALUES (") +
                 QString::number(FTipoInscricao) + QStringLiteral(", ") + QString::number(InscricaoNumero()) +
                 QStringLiteral(", ") + data + QStringLiteral(")"));
         else
-            DBUtils()->ExecutarSQL(QStringLiteral("UPDATE SVADBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = ") + data +
+            Sessao()->ExecutarSQL(QStringLiteral("UPDATE SVADBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = ") + data +
                                    QStringLiteral(", NU_TIPO_INSO_EMPRA = ") + QString::number(FTipoInscricao) +
                                    QStringLiteral(", NU_INSCRICAO = ") + QString::number(InscricaoNumero()));
         return true;

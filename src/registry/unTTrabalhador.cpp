@@ -18,7 +18,6 @@ QString Valor(double v) { return U::ValorComPonto(v); }
 
 int Executar(const QString& sql) { return DBUtils()->ExecutarSQL(sql); }
 
-bool TemLinha(const QString& sql) { return !DBUtils()->AbrirConsulta(sql)->IsEmpty(); }
 
 const char* const ORDEM_VINCULO = " ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS";
 
@@ -161,7 +160,7 @@ bool TTrabalhador::ValidarGrauInstrucao() {
     }
     try {
         if (!U::SoDigitos(grau) ||
-            !TemLinha("SELECT NU_GRAU_INSTRUCAO FROM SVADBT09_TIPO_GRAU_INSTRUCAO WHERE NU_GRAU_INSTRUCAO = " + grau))
+            !Existe("SELECT NU_GRAU_INSTRUCAO FROM SVADBT09_TIPO_GRAU_INSTRUCAO WHERE NU_GRAU_INSTRUCAO = " + grau))
             FCodigoMensagem = "0072";
     } catch (const std::exception&) {
         FCodigoMensagem = "0144";
@@ -288,7 +287,7 @@ bool TTrabalhador::ExisteVinculo() {
     try {
         // The bond and its worker by their keys (the replacement row of the full
         // query changes nothing here).
-        if (TemLinha("SELECT EMPREGADO.NU_PIS FROM SVADBG04_VINCULO_EMPREGATICIO VINCULO "
+        if (Existe("SELECT EMPREGADO.NU_PIS FROM SVADBG04_VINCULO_EMPREGATICIO VINCULO "
                      "INNER JOIN SVADBG03_EMPREGADO EMPREGADO ON EMPREGADO.NU_PIS = VINCULO.NU_PIS "
                      "WHERE VINCULO.NU_TIPO_INSO_EMPRA = " +
                      Num(v->TipoInscricao) + " AND VINCULO.NU_INSCRICAO = " + Num(v->Inscricao) +
@@ -329,10 +328,8 @@ QString TTrabalhador::NomePorPIS(const QString& pis) {
 bool TTrabalhador::ListarTodos() { return ConsultarTrabalhador(QString(), false); }
 
 bool TTrabalhador::PesquisarPorNome(const QString& texto) {
-    QString t = texto;
-    t.replace('\'', "''");
-    return ConsultarTrabalhador("WHERE EMPREGADO.NO_EMPREGADO LIKE '%" + t +
-                                    "%' ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
+    return ConsultarTrabalhador("WHERE EMPREGADO.NO_EMPREGADO LIKE " + U::SqlCitado("%" + texto + "%") +
+                                    " ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
                                     "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA",
                                 false);
 }
@@ -382,7 +379,7 @@ bool TTrabalhador::Incluir() {
     try {
         if (ExisteVinculo()) return false;
         FCodigoMensagem.clear();
-        if (TemLinha("SELECT NU_PIS FROM SVADBG03_EMPREGADO WHERE NU_PIS = " + Num(PIS.trimmed().toLongLong()))) {
+        if (Existe("SELECT NU_PIS FROM SVADBG03_EMPREGADO WHERE NU_PIS = " + Num(PIS.trimmed().toLongLong()))) {
             Alterar(true);
         } else {
             Executar("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, "
@@ -499,11 +496,8 @@ bool TTrabalhador::Excluir(bool empresaInteira) {
             Executar("DELETE FROM SVADBG03_EMPREGADO EMPREGADO WHERE NOT EXISTS (SELECT 1 FROM "
                      "SVADBG04_VINCULO_EMPREGATICIO VINCULO WHERE VINCULO.NU_PIS = EMPREGADO.NU_PIS)");
         } else {
-            auto ds = DBUtils()->AbrirConsulta(
-                "SELECT COUNT(NU_TIPO_INSO_EMPRA) AS TOT_TRABALHADOR FROM SVADBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = " +
-                Num(v->PIS));
-            ds->First();
-            if (ds->FieldByName("TOT_TRABALHADOR").AsInteger() == 0)
+            if (Contar("SELECT COUNT(NU_TIPO_INSO_EMPRA) FROM SVADBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = " +
+                       Num(v->PIS)) == 0)
                 Executar("DELETE FROM SVADBG03_EMPREGADO WHERE NU_PIS = " + Num(v->PIS));
         }
     } catch (const std::exception&) {
@@ -529,7 +523,7 @@ bool TTrabalhador::GravarConsignados() {
         const QString data = U::SqlData(U::TextoParaData(linha.value(2).trimmed()));
         const QString onde = chave.Condicao() + " AND CO_INSTITUICAO_CNSGTRA = " + instituicao +
                              " AND NU_CONTRATO = " + contrato;
-        if (TemLinha("SELECT NU_PIS FROM SVADBG22_EMPREGADO_CNSGTRA WHERE " + onde)) {
+        if (Existe("SELECT NU_PIS FROM SVADBG22_EMPREGADO_CNSGTRA WHERE " + onde)) {
             Executar("UPDATE SVADBG22_EMPREGADO_CNSGTRA SET CO_INSTITUICAO_CNSGTRA = " + instituicao +
                      ", NU_CONTRATO = " + contrato + ", DT_NU_CONTRATO = " + data + " WHERE " + onde);
         } else {
@@ -557,7 +551,7 @@ bool TTrabalhador::GravarReposicaoVaga() {
     const QString tel = U::SqlInteiro(v->TelefoneRecrutador);
     const QString cbo = U::SqlTexto(v->CBOReposicao.trimmed());
     const QString email = U::SqlTexto(v->EmailReposicao.trimmed());
-    if (TemLinha("SELECT NU_PIS FROM SVADBG30_REPOSICAO_VAGA WHERE " + chave.Condicao() + " AND NU_REPOSICAO_VAGA = 1")) {
+    if (Existe("SELECT NU_PIS FROM SVADBG30_REPOSICAO_VAGA WHERE " + chave.Condicao() + " AND NU_REPOSICAO_VAGA = 1")) {
         Executar("UPDATE SVADBG30_REPOSICAO_VAGA SET IC_VAGA_PNE = " + pne + ", IC_APP_EN_NOVRA = " + app +
                  ", NU_DDD_TEL_RCTDOR = " + ddd + ", NU_TEL_RCTDOR = " + tel + ", CO_CBO_REPOSICAO = " + cbo +
                  ", END_EMAIL = " + email + " WHERE " + chave.Condicao() + " AND NU_REPOSICAO_VAGA = 1");

@@ -9,17 +9,6 @@
 
 namespace {
 
-int Contar(const QString& sql) {
-    auto ds = DBUtils()->AbrirConsulta(sql);
-    ds->First();
-    return ds->Eof() ? 0 : ds->Fields(0).AsInteger();
-}
-
-bool Existe(const QString& sql) {
-    auto ds = DBUtils()->AbrirConsulta(sql);
-    return !ds->IsEmpty();
-}
-
 bool EhI5ouI6(const QString& movimento) { return movimento == "I5" || movimento == "I6"; }
 
 bool CategoriaComOpcao(int categoria) { return categoria == 1 || (categoria >= 3 && categoria <= 7); }
@@ -458,7 +447,7 @@ bool TVinculo::ValidarEmailReposicao() {
 bool TVinculo::CarregarPorChave(const TChaveVinculo& chave) {
     FCodigoMensagem.clear();
     try {
-        AtribuirDataSet(DBUtils()->AbrirConsulta(
+        AtribuirDataSet(Sessao()->AbrirConsulta(
             FSelect + " " + FFrom + " WHERE " + chave.Condicao("VINC") +
             " ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, "
             "VINC.NU_CATEGORIA"));
@@ -473,7 +462,7 @@ bool TVinculo::CarregarPorChave(const TChaveVinculo& chave) {
 bool TVinculo::ListarTodos() {
     FCodigoMensagem.clear();
     try {
-        AtribuirDataSet(DBUtils()->AbrirConsulta(
+        AtribuirDataSet(Sessao()->AbrirConsulta(
             FSelect + " " + FFrom +
             " ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, "
             "VINC.NU_CATEGORIA"));
@@ -500,7 +489,7 @@ bool TVinculo::ListarMovimento(bool todos, int tipoInscricao, qint64 inscricao, 
     sql += " ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, "
            "VINC.NU_CATEGORIA";
     try {
-        AtribuirDataSet(DBUtils()->AbrirConsulta(sql));
+        AtribuirDataSet(Sessao()->AbrirConsulta(sql));
         Primeiro();
         return !Fim();
     } catch (const std::exception&) {
@@ -528,13 +517,13 @@ bool TVinculo::MarcarValidacao(bool todos, bool falhou) {
     QString sql = "UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = " + TUtilitarios::SqlIndicador(falhou);
     try {
         if (todos) {
-            DBUtils()->ExecutarSQL(sql);
-            DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 "
+            Sessao()->ExecutarSQL(sql);
+            Sessao()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 "
                                    "WHERE IC_VALIDACAO_VINCULO = 'S' AND IC_ESTADO_MOVIMENTO = 1");
         } else {
             const bool retirar = falhou && EstadoMovimento == 1;
             if (retirar) sql += ",IC_ESTADO_MOVIMENTO = 0";
-            DBUtils()->ExecutarSQL(sql + " WHERE " + Chave().Condicao());
+            Sessao()->ExecutarSQL(sql + " WHERE " + Chave().Condicao());
             if (retirar) EstadoMovimento = 0;
         }
         Validacao = falhou;
@@ -621,7 +610,7 @@ QString TVinculo::ValidarVinculos(bool gravar, bool* temInconsistencias, const T
                     resp = *responsavel;
                 } else {
                     try {
-                        auto ds = DBUtils()->AbrirConsulta(
+                        auto ds = Sessao()->AbrirConsulta(
                             "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL FROM SVADBG02_EMPRESA "
                             "WHERE IC_ESTADO_EMPRESA IN ('R', 'A')");
                         ds->First();

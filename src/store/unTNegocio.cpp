@@ -6,6 +6,14 @@ TNegocio::~TNegocio() {
     if (FDataSet) FDataSet->Clear();
 }
 
+int TNegocio::Contar(TDBUtils* sessao, const QString& sql) {
+    auto ds = sessao->AbrirConsulta(sql);
+    ds->First();
+    return ds->Eof() ? 0 : ds->Fields(0).AsInteger();
+}
+
+bool TNegocio::Existe(TDBUtils* sessao, const QString& sql) { return !sessao->AbrirConsulta(sql)->IsEmpty(); }
+
 void TNegocio::Limpar() {}
 
 void TNegocio::CarregarAtributos() { Limpar(); }

@@ -63,6 +63,15 @@ public:
     void DefinirCarregarRelacionados(bool carregar) { FCarregarRelacionados = carregar; }
     TDBUtils* Sessao() const { return FSessao; }
 
+    // The first column of the first row of a query as a whole number (a
+    // COUNT); 0 when the query has no row.
+    int Contar(const QString& sql) const { return Contar(FSessao, sql); }
+    // True when the query has a row.
+    bool Existe(const QString& sql) const { return Existe(FSessao, sql); }
+    // The same on a given session, for code that has no business object.
+    static int Contar(TDBUtils* sessao, const QString& sql);
+    static bool Existe(TDBUtils* sessao, const QString& sql);
+
 protected:
     // Runs FSelect + " " + FFrom + " " + clausulas, takes the result and goes to
     // its first row. True when it has rows.

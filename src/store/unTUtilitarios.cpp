@@ -441,7 +441,10 @@ bool TUtilitarios::ContidoDepoisDoInicio(const QString& parte, const QString& te
 // =========================================================== SQL literals
 
 QString TUtilitarios::SqlTexto(const QString& texto) {
-    if (EmBranco(texto)) return QStringLiteral("Null");
+    return EmBranco(texto) ? QStringLiteral("Null") : SqlCitado(texto);
+}
+
+QString TUtilitarios::SqlCitado(const QString& texto) {
     QString t = texto;
     // A NUL would cut the statement short; a doubled quote never ends the literal.
     t.remove(QChar(0));

@@ -118,6 +118,7 @@ public:
     // ----------------------------------------------------------- SQL literals
     // Inner quotes are doubled, so no text can leave its literal.
     static QString SqlTexto(const QString& texto);          // "Null" when blank
+    static QString SqlCitado(const QString& texto);         // always a literal ('' when empty)
     static QString SqlIndicador(bool valor);                // 'S' / 'N'
     static QString SqlInteiro(int valor);                   // "Null" for 0
     static QString SqlInteiro64(qint64 valor);              // "Null" for 0

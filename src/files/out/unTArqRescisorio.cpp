@@ -1,5 +1,7 @@
 #include "files/out/unTArqRescisorio.h"
 
+#include "registry/unTChaveVinculo.h"
+
 #include "calc/unDatasProcesso.h"
 #include "calc/unTCalculo.h"
 #include "files/out/unTEnvelopadorTVL.h"
@@ -26,9 +28,8 @@ QString ChaveDe(int tipo, qint64 insc, qint64 pis, int cat, TDateTime adm) {
 }
 
 QString ChaveDaLinha(const TDataSet& ds) {
-    return ChaveDe(ds.FieldByName("NU_TIPO_INSO_EMPRA").AsInteger(), ds.FieldByName("NU_INSCRICAO").AsInt64(),
-                   ds.FieldByName("NU_PIS").AsInt64(), ds.FieldByName("NU_CATEGORIA").AsInteger(),
-                   ds.FieldByName("DT_ADMISSAO_VINCULO").AsDateTime());
+    const TChaveVinculo c = TChaveVinculo::Ler(ds);
+    return ChaveDe(c.tipoInscricao, c.inscricao, c.pis, c.categoria, c.admissao);
 }
 
 const QString JUNCAO_MARCADOS = QStringLiteral(

@@ -101,10 +101,8 @@ bool TProtocolo::Excluir() {
 }
 
 bool TProtocolo::GravarLinha(const QString& identificador, int linha, const QString& texto) {
-    QString t = texto;
-    t.replace('\'', QLatin1String("''"));
     return Executar("INSERT INTO SVADBG14_OCORRENCIA_GUIA (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, DE_LINHA_ARQUIVO) "
-                    "VALUES (" + T(identificador) + ", " + N(linha) + ", '" + t + "')");
+                    "VALUES (" + T(identificador) + ", " + N(linha) + ", " + TUtilitarios::SqlCitado(texto) + ")");
 }
 
 bool TProtocolo::ConferirLinhas(const QString& identificador) {
