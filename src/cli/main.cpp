@@ -577,18 +577,27 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
         Erro() << "Pasta de destino inexistente: " << destino << "\n";
         return 1;
     }
-    // The closing checks that need no window: an open movement with marked bonds.
+    // The closing's own checks, as the movement screen runs them: an open
+    // movement, participating bonds, each checked again (mode 2) and taken out
+    // of the movement when it fails.
     auto aberto = DBUtils()->AbrirConsulta("SELECT DT_PAGAMENTO FROM SVADBG01_ABERTURA_RECOLHIMENTO");
     if (aberto->IsEmpty()) {
         Erro() << "Não há movimento aberto.\n";
         return 1;
     }
-    auto marcados = DBUtils()->AbrirConsulta(
-        "SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1");
-    marcados->First();
-    if (marcados->Fields(0).AsInteger() == 0) {
-        Erro() << "Nenhum vínculo participa do movimento.\n";
+    if (!Arvore()->CarregarArvore()) {
+        Erro() << (Arvore()->UltimoErro().isEmpty() ? QStringLiteral("Nenhuma empresa cadastrada.")
+                                                    : Arvore()->UltimoErro())
+               << "\n";
         return 1;
+    }
+    {
+        TMovimento movimento;
+        if (!movimento.ConferirFechamento()) {
+            if (movimento.CodigoMensagem() == "FE0368") ImprimirInconsistenciasMovimento();
+            Erro() << TextoMensagem(movimento.CodigoMensagem()) << "\n";
+            return 1;
+        }
     }
     TProgressoSimples progresso;
     Saida() << QString::fromUtf8(TITULO_ARQUIVO_RESCISORIO) << "\n";

@@ -2,6 +2,7 @@
 
 #include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
+#include "app/ui/uGeracaoRescisorio.h"
 #include "calc/ui/uSimulaMovimento.h"
 #include "calc/unTMovimento.h"
 #include "app/ui/uLocalizar.h"
@@ -164,6 +165,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     frmAbreMovimento1 = new TfrmAbreMovimento;
     frmAbreMovimento1->setObjectName("frmAbreMovimento1");
     frmAbreMovimento1->DefinirExecutor([this](const std::function<void()>& f) { Executar(f); });
+    // The closing hands over to the termination file generated from here.
+    InstalarGeracaoRescisorio(this);
     AcompanharEdicao(frmAbreMovimento1);
     connect(frmAbreMovimento1, &TfrmAbreMovimento::GeracaoEmAndamento, this, [this](bool g) { Travar(g); });
     connect(frmAbreMovimento1, &TfrmAbreMovimento::MovimentoAlterado, this, [this] { AtualizarMenus(); });
@@ -248,6 +251,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
+    RemoverGeracaoRescisorio(this);
     if (JanelaRecarga() == this) {
         JanelaRecarga() = nullptr;
         DefinirRecargaArvore({});
