@@ -10,6 +10,7 @@
 #include "calc/unTCalculo.h"
 #include "app/unTArvore.h"
 #include "calc/unTMovimento.h"
+#include "guides/unTArqRetornoGuia.h"
 #include "calc/unTSimulacao.h"
 #include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
@@ -85,6 +86,12 @@ const char* const AJUDA =
     "                           de anotação na CTPS o fechamento é recusado. Imprime\n"
     "                           identificador;empresas;vínculos;envelope, ou as\n"
     "                           inconsistências e sai com 1\n"
+    "  carregar-guias ARQUIVO   carrega o arquivo de guias processadas devolvido pelo\n"
+    "                           operador: confere o arquivo inteiro, completa as guias\n"
+    "                           com banco, agência e datas e passa os vínculos fechados\n"
+    "                           a guia processada; imprime\n"
+    "                           identificador;empresas;vínculos;processados, ou as\n"
+    "                           inconsistências e sai com 1 (nada gravado)\n"
     "  relatorio NOME [ARGUMENTOS] --pdf ARQUIVO\n"
     "                           grava o relatório NOME em PDF e imprime o arquivo e o\n"
     "                           número de páginas (ARQUIVO;PAGINAS); sai com 1 e a\n"
@@ -624,6 +631,35 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
     return 1;
 }
 
+int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
+        Erro() << "uso: tolv-cli carregar-guias ARQUIVO\n";
+        return 2;
+    }
+    TProgressoSimples progresso;
+    Saida() << QString::fromUtf8(TITULO_RETORNO_GUIA) << "\n";
+    TTarefaRetornoGuia tarefa(args.first());
+    const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    if (r.Sucesso) {
+        TArqRetornoGuia& a = tarefa.Leitor();
+        Saida() << "IDENTIFICADOR;EMPRESAS;VINCULOS;PROCESSADOS\n"
+                << a.Identificador() << ";" << a.QuantidadeEmpresas() << ";" << a.QuantidadeVinculos() << ";"
+                << a.VinculosProcessados() << "\n";
+        return 0;
+    }
+    TInconsistencia inc;
+    if (inc.ListarInconsistencias(INCONSISTENCIA_GUIAS_PROCESSADAS)) {
+        Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
+        for (inc.Primeiro(); !inc.Fim(); inc.Proximo())
+            Saida() << inc.Linha() << ";" << inc.Registro() << ";"
+                    << QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0')) << ";"
+                    << inc.ConteudoCampo().trimmed() << ";" << inc.DescricaoMensagem().trimmed() << "\n";
+    }
+    if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
+    Erro() << "Arquivo de guias recusado; nada foi gravado.\n";
+    return 1;
+}
+
 int Relatorio(TIbxUtils&, const QStringList& args) {
     const QString uso = QStringLiteral("uso: tolv-cli relatorio NOME [ARGUMENTOS] --pdf ARQUIVO\n") + UsoRelatorios();
     QStringList resto = args;
@@ -822,6 +858,7 @@ int main(int argc, char* argv[]) {
         {"calcular", Calcular},
         {"movimento", MovimentoCli},
         {"fechar", FecharCli},
+        {"carregar-guias", CarregarGuiasCli},
         {"relatorio", Relatorio},
         {"backup", BackupCli},
         {"restaurar", RestaurarCli},
