@@ -11,6 +11,7 @@
 #include "app/ui/uGeracaoRescisorio.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
+#include "guides/ui/uCargaGuias.h"
 #include "app/unTConfiguracao.h"
 #include "calc/unDatasProcesso.h"
 #include "calc/unTMovimento.h"
@@ -158,6 +159,27 @@ private slots:
         QCOMPARE(Contar("SVADBG01_ABERTURA_RECOLHIMENTO"), 0);
         QCOMPARE(DataPagamento, DataVazia);
         QVERIFY(!m->btnFechamento->isEnabled());
+
+        // The operator's processed-guides file for it, loaded from "Carga de
+        // Guias": the bonds show processed.
+        QStringList retorno;
+        auto gravadas = DBUtils()->AbrirConsulta("SELECT DE_LINHA_ARQUIVO FROM SVADBG14_OCORRENCIA_GUIA ORDER BY NU_LINHA");
+        for (gravadas->First(); !gravadas->Eof(); gravadas->Next()) {
+            QString l = gravadas->Fields(0).AsString();
+            if (l.startsWith("10")) l.replace(260, 24, "104012341506202616062026");
+            retorno << l;
+        }
+        amb.GravarArquivo("RETORNO.QY", retorno);
+        DefinirEscolhaArquivoGuias([&](QWidget*) { return amb.Caminho("RETORNO.QY"); });
+        FRoteiro.textos.clear();
+        w.SelecionarNo(Arvore()->Raiz());
+        w.actCargaGuias->trigger();
+        DefinirEscolhaArquivoGuias({});
+        QVERIFY2(FRoteiro.textos.filter("990074").size() == 1, qPrintable(FRoteiro.textos.join('|')));
+        QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), 7);
+        QCOMPARE(Arvore()->ContarMarcas(3, 3), 7);
+        QCOMPARE(Contar("SVADBG08_GUIA_TOTALIZADORA WHERE NU_BANCO = '104' AND DT_QUITACAO IS NOT NULL"),
+                 Contar("SVADBG08_GUIA_TOTALIZADORA"));
     }
 };
 

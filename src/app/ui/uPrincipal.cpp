@@ -9,6 +9,7 @@
 #include "app/ui/uSobre.h"
 #include "app/unTArvore.h"
 #include "files/in/ui/uImportarFolha.h"
+#include "guides/ui/uCargaGuias.h"
 #include "guides/ui/uRelatorios.h"
 #include "maintenance/ui/uBackup.h"
 #include "maintenance/ui/uRestaurarBackup.h"
@@ -443,7 +444,7 @@ void TfrmPrincipal::CriarMenus() {
                               nd("A consulta de ocorrências da chave de identificação"));
     actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), nd("A consulta de guias"));
     actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), nd("A consulta de guias por protocolo"));
-    actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), nd("A carga de guias processadas"));
+    actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), [this] { CarregarGuias(this); });
     actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), nd("A carga do saldo rescisório"));
     actCargaChave = Acao("actCargaChave", T("Ocorrência Chave Identificação"),
                          nd("A carga de ocorrências da chave de identificação"));
