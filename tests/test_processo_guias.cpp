@@ -157,6 +157,73 @@ private slots:
                  r.saida.count(QRegularExpression("^\\d+;\\d\\d;\\d{4};", QRegularExpression::MultilineOption)));
     }
 
+    // The secure channel's receipt: signed in the test with a throw-away key
+    // and certificate made by the openssl tool.
+    void reciboDoProtocolo_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("codigo"); // "" = registered
+        QTest::newRow("byte alterado") << "alterado" << "FE0491";
+        QTest::newRow("nao e xml") << "texto" << "FE0348";
+        QTest::newRow("sem rodape") << "semRodape" << "FE0348";
+        QTest::newRow("arquivo desconhecido") << "desconhecido" << "FE0486";
+        QTest::newRow("assinatura lixo") << "lixo" << "FE0491";
+        QTest::newRow("valido") << "valido" << "";
+    }
+    void reciboDoProtocolo() {
+        QFETCH(QString, caso);
+        QFETCH(QString, codigo);
+        const QString pasta = amb->Pasta();
+        auto openssl = [&](const QStringList& a) {
+            QProcess p;
+            p.setWorkingDirectory(pasta);
+            p.start("openssl", a);
+            return p.waitForFinished(60000) && p.exitCode() == 0;
+        };
+        if (!QFile::exists(amb->Caminho("assinatura.der"))) {
+            QVERIFY(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "chave.pem", "-out",
+                             "cert.pem", "-subj", "/CN=Canal de teste", "-days", "2"}));
+            QFile c(amb->Caminho("conteudo.txt"));
+            QVERIFY(c.open(QIODevice::WriteOnly));
+            c.write("RECIBO DO ARQUIVO " + identificador.toLatin1() + "\n");
+            c.close();
+            QVERIFY(openssl({"smime", "-sign", "-binary", "-nodetach", "-in", "conteudo.txt", "-signer", "cert.pem",
+                             "-inkey", "chave.pem", "-outform", "DER", "-out", "assinatura.der"}));
+        }
+        QFile a(amb->Caminho("assinatura.der"));
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QByteArray der = a.readAll();
+        if (caso == "alterado") {
+            const int i = der.indexOf("RECIBO DO ARQUIVO");
+            QVERIFY(i > 0);
+            der[i + 2] = 'X';
+        }
+        const QString protocolo = "ABCDEFGH12345678ABCDEFGH12345678";
+        QByteArray assinatura = caso == "lixo" ? QByteArray("bm90IGEgc2lnbmF0dXJl") : der.toBase64();
+        QByteArray xml = "<?xml version=\"1.0\"?>\n<receipt><body><info/></body><footer><signature>" + assinatura +
+                         "</signature><content_id>" +
+                         (caso == "desconhecido" ? QByteArray(30, '9') : identificador.toLatin1()) +
+                         "</content_id><protocol_id>" + protocolo.toLatin1() +
+                         "</protocol_id><protocol_date>20/06/2026</protocol_date></footer></receipt>\n";
+        if (caso == "texto") xml = "isto nao e um recibo";
+        if (caso == "semRodape") xml = "<receipt><body/></receipt>";
+        QFile r(amb->Caminho("RECIBO.xml"));
+        QVERIFY(r.open(QIODevice::WriteOnly));
+        r.write(xml);
+        r.close();
+        const Resultado res = Cli({"--pasta", pasta, "protocolo", amb->Caminho("RECIBO.xml")});
+        if (codigo.isEmpty()) {
+            QVERIFY2(res.codigo == 0, qPrintable(res.saida + res.erro));
+            QVERIFY(res.saida.contains(identificador + ";" + protocolo + ";20/06/2026"));
+            QCOMPARE(Contar(*amb, "SVADBG13_ARQUIVO WHERE CO_PROTOCOLO = '" + protocolo +
+                                      "' AND DT_ENVIO_PROTOCOLO = '2026-06-20'"),
+                     1);
+        } else {
+            QCOMPARE(res.codigo, 1);
+            QVERIFY2(res.erro.contains(codigo), qPrintable(res.erro));
+            QCOMPARE(Contar(*amb, "SVADBG13_ARQUIVO WHERE CO_PROTOCOLO IS NOT NULL"), 0);
+        }
+    }
+
     // The good file, twice: the guides completed, the bonds processed, and the
     // second load harmless.
     void carregaDeVolta() {

@@ -11,6 +11,7 @@
 #include "app/unTArvore.h"
 #include "calc/unTMovimento.h"
 #include "guides/unTArqRetornoGuia.h"
+#include "files/out/unTReciboProtocolo.h"
 #include "calc/unTSimulacao.h"
 #include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
@@ -92,6 +93,11 @@ const char* const AJUDA =
     "                           a guia processada; imprime\n"
     "                           identificador;empresas;vínculos;processados, ou as\n"
     "                           inconsistências e sai com 1 (nada gravado)\n"
+    "  protocolo RECIBO.xml     registra o recibo do canal seguro de um arquivo enviado:\n"
+    "                           confere a assinatura PKCS #7 do rodapé e grava o\n"
+    "                           protocolo e a data na entrada do arquivo; imprime\n"
+    "                           identificador;protocolo;data, ou a mensagem e sai com 1\n"
+    "                           (nada alterado)\n"
     "  relatorio NOME [ARGUMENTOS] --pdf ARQUIVO\n"
     "                           grava o relatório NOME em PDF e imprime o arquivo e o\n"
     "                           número de páginas (ARQUIVO;PAGINAS); sai com 1 e a\n"
@@ -660,6 +666,22 @@ int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
     return 1;
 }
 
+int ProtocoloCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
+        Erro() << "uso: tolv-cli protocolo RECIBO.xml\n";
+        return 2;
+    }
+    TReciboProtocolo recibo;
+    if (!recibo.Ler(args.first()) || !recibo.Registrar()) {
+        Erro() << TextoMensagem(recibo.CodigoMensagem()) << "\n";
+        return 1;
+    }
+    Saida() << "IDENTIFICADOR;PROTOCOLO;DATA\n"
+            << recibo.Identificador() << ";" << recibo.Protocolo() << ";" << DataTexto(recibo.DataProtocolo())
+            << "\n";
+    return 0;
+}
+
 int Relatorio(TIbxUtils&, const QStringList& args) {
     const QString uso = QStringLiteral("uso: tolv-cli relatorio NOME [ARGUMENTOS] --pdf ARQUIVO\n") + UsoRelatorios();
     QStringList resto = args;
@@ -859,6 +881,7 @@ int main(int argc, char* argv[]) {
         {"movimento", MovimentoCli},
         {"fechar", FecharCli},
         {"carregar-guias", CarregarGuiasCli},
+        {"protocolo", ProtocoloCli},
         {"relatorio", Relatorio},
         {"backup", BackupCli},
         {"restaurar", RestaurarCli},
