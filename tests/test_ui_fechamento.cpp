@@ -11,6 +11,7 @@
 #include "app/ui/uGeracaoRescisorio.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
+#include "files/out/ui/uArquivosEnviadosNv.h"
 #include "guides/ui/uCargaGuias.h"
 #include "app/unTConfiguracao.h"
 #include "calc/unDatasProcesso.h"
@@ -25,6 +26,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -37,7 +41,8 @@ public:
     QStringList textos;
     int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
         textos.append(texto);
-        if (texto.contains("Confirma o fechamento")) return mrYes;
+        if (texto.contains("Confirma o fechamento") || texto.contains(QString::fromUtf8("Confirma a exclusão")))
+            return mrYes;
         return ResultadoBotao(botaoPadrao);
     }
     void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
@@ -180,6 +185,22 @@ private slots:
         QCOMPARE(Arvore()->ContarMarcas(3, 3), 7);
         QCOMPARE(Contar("SVADBG08_GUIA_TOTALIZADORA WHERE NU_BANCO = '104' AND DT_QUITACAO IS NOT NULL"),
                  Contar("SVADBG08_GUIA_TOTALIZADORA"));
+
+        // The register's consultation: the entry, its companies, and deleting
+        // it with its guides.
+        TfrmArquivosEnviadosNv consulta(&w);
+        QVERIFY(consulta.Carregar());
+        QCOMPARE(consulta.grdArquivos->rowCount(), 1);
+        QVERIFY(consulta.grdArquivos->item(0, 2)->text().endsWith(QFileInfo(envelope).fileName()));
+        consulta.pgcArquivos->setCurrentIndex(1);
+        QVERIFY(consulta.grdEmpresas->rowCount() >= 1);
+        consulta.pgcArquivos->setCurrentIndex(0);
+        FRoteiro.textos.clear();
+        QTest::mouseClick(consulta.btnExcluir, Qt::LeftButton);
+        QVERIFY2(FRoteiro.textos.filter("AE0068").size() == 1, qPrintable(FRoteiro.textos.join('|')));
+        QCOMPARE(consulta.grdArquivos->rowCount(), 0);
+        QCOMPARE(Contar("SVADBG13_ARQUIVO"), 0);
+        QCOMPARE(Contar("SVADBG08_GUIA_TOTALIZADORA"), 0);
     }
 };
 

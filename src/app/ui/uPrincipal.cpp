@@ -9,6 +9,7 @@
 #include "app/ui/uSobre.h"
 #include "app/unTArvore.h"
 #include "files/in/ui/uImportarFolha.h"
+#include "files/out/ui/uArquivosEnviadosNv.h"
 #include "guides/ui/uCargaGuias.h"
 #include "guides/ui/uRelatorios.h"
 #include "maintenance/ui/uBackup.h"
@@ -425,7 +426,7 @@ void TfrmPrincipal::CriarMenus() {
     actLocalizar = Acao("actLocalizar", T("&Localizar"), [this] { Localizar(); });
     actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), nd("A impressão da guia processada"));
     actArquivosGerados = Acao("actArquivosGerados", T("Arquivos &Gerados para Envio à NOVRA"),
-                              nd("A consulta dos arquivos gerados"));
+                              [this] { ConsultarArquivosEnviados(this); });
     actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), nd("A consulta do saldo rescisório"));
     actReenvioRejeitado = Acao("actReenvioRejeitado", T("Arquivo &Reenvio Rejeitado"), [] {});
     actReenvioRejeitado->setVisible(false);
