@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -137,6 +138,58 @@ private slots:
 
         QCOMPARE(Cli({"--pasta", pasta, "movimento", "encerrar"}).codigo, 0);
         QCOMPARE(Contar(amb, "SVADBG01_ABERTURA_RECOLHIMENTO"), 0);
+    }
+
+    // tolv-cli fechar end to end: the closing's checks, the file, its register
+    // entry and the envelope in the folder, the bonds closed and the movement ended.
+    void fecharDoExemplo() {
+        TAmbienteTeste amb;
+        const QString pasta = amb.Pasta();
+        QCOMPARE(Cli({"--pasta", pasta, "importar-folha", Exemplo(amb)}).codigo, 0);
+        const QString destino = amb.Caminho("envio");
+        QVERIFY(QDir().mkpath(destino));
+
+        // Nothing marked: the closing's own refusal, nothing generated.
+        Resultado r = Cli({"--pasta", pasta, "fechar", "--destino", destino, "--declaro-anotacao-ctps"});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.contains("FE0108"), qPrintable(r.erro));
+        QCOMPARE(Contar(amb, "SVADBG13_ARQUIVO"), 0);
+
+        r = Cli({"--pasta", pasta, "movimento", "participar", "--todos"});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QCOMPARE(Cli({"--pasta", pasta, "fechar", "--destino", destino}).codigo, 1);
+        QCOMPARE(Contar(amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 7);
+
+        // A bond that no longer passes the checks is taken out and the closing stops.
+        auto ds = amb.Sessao().AbrirConsulta("SELECT FIRST 1 NU_PIS FROM SVADBG04_VINCULO_EMPREGATICIO "
+                                             "ORDER BY NU_PIS");
+        ds->First();
+        const qint64 pis = ds->Fields(0).AsInt64();
+        amb.Sessao().ExecutarSQL(QString("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = "
+                                         "DATEADD(31 DAY TO (SELECT DT_PAGAMENTO FROM "
+                                         "SVADBG01_ABERTURA_RECOLHIMENTO)) WHERE NU_PIS = %1")
+                                     .arg(pis));
+        r = Cli({"--pasta", pasta, "fechar", "--destino", destino, "--declaro-anotacao-ctps"});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.contains("FE0368"), qPrintable(r.erro));
+        QCOMPARE(Contar(amb, "SVADBG13_ARQUIVO"), 0);
+        QCOMPARE(Contar(amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 6);
+        QVERIFY(QDir(destino).entryList(QDir::Files).isEmpty());
+
+        r = Cli({"--pasta", pasta, "fechar", "--destino", destino, "--declaro-anotacao-ctps"});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QVERIFY(QFile::exists(QDir(destino).filePath("GuiaTOLV.QYX")));
+        // Only the envelope stays: its inputs are deleted after the sealing.
+        QCOMPARE(QDir(destino).entryList(QDir::Files), QStringList{"GuiaTOLV.QYX"});
+        QCOMPARE(Contar(amb, "SVADBG13_ARQUIVO WHERE NU_ARQUIVO = 3 AND NM_ARQUIVO LIKE '%GuiaTOLV.QYX'"), 1);
+        const QStringList linhas = r.saida.split('\n', Qt::SkipEmptyParts);
+        const QStringList dados = linhas.filter(QRegularExpression("^\\d{30};")).value(0).split(';');
+        QCOMPARE(dados.value(2), QString("6"));
+        QCOMPARE(Contar(amb, "SVADBG16_ENVIO_EMPREGADO WHERE NU_IDENTIFICADOR_ARQUIVO = '" + dados.value(0) + "'"), 6);
+        QCOMPARE(Contar(amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), 6);
+        QCOMPARE(Contar(amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
+        QCOMPARE(Contar(amb, "SVADBG01_ABERTURA_RECOLHIMENTO"), 0);
+        QVERIFY(Contar(amb, "SVADBG08_GUIA_TOTALIZADORA WHERE NU_IDENTIFICADOR_ARQUIVO = '" + dados.value(0) + "'") >= 1);
     }
 };
 

@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -96,6 +97,7 @@ private slots:
         QVERIFY(!w.tvwArvore->isEnabled());
         QVERIFY(!w.actMarcarTodos->isEnabled());
         QVERIFY(!w.actImportarFolha->isEnabled() && w.actSair->isEnabled());
+        QVERIFY(!w.tbtRelatorios->isEnabled()); // the tool bar keeps only what editing allows
         QVERIFY(m->btnSalvar->isVisible() && !m->btnNovaAbertura->isVisible());
         m->dteDataRecolhimento->setText("01/01/2001");
         FRoteiro.textos.clear();
@@ -141,8 +143,10 @@ private slots:
         QVERIFY(trabalhadores >= 1);
         QCOMPARE(Contar("SVADBG06_INFORMACAO_RESCISAO WHERE DT_DEVIDA_RESCISAO IS NOT NULL"), 0);
 
-        // The closing: checks, confirmation, the declaration, and then the
-        // generation that is not there yet.
+        // The closing: checks, confirmation, the declaration, and then, with
+        // no generation installed, the message that it is not available.
+        QVERIFY(GeracaoRescisorio() != nullptr); // the main window's own
+        DefinirGeracaoRescisorio(nullptr);
         FRoteiro.textos.clear();
         bool declarou = false;
         QuandoAbrir("frmDeclaracaoCiencia", [&](QWidget* j) {

@@ -260,15 +260,16 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
                                     "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
                                     "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao",
                                     "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
-                                    "actBackup", "actRestaurar"};
+                                    "actBackup", "actRestaurar", "actArquivosGerados", "actCargaGuias"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},
         {1, Arvore()->Raiz()}, {1, empresa}, {1, Vinculo("JOAO DA SILVA")}, {1, Vinculo("MARIA SOUZA")}};
     Arvore()->AlterarMarca(Vinculo("JOAO DA SILVA"), 1); // something to unmark and simulate
-    int disparadas = 0;
+    int disparadas = 0, naoConstruidos = 0;
     for (QAction* a : w.findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || construidos.contains(a->objectName())) continue;
+        ++naoConstruidos;
         bool disparou = false;
         for (const auto& [aba, no] : contextos) {
             w.tabArvore->setCurrentIndex(aba);
@@ -290,7 +291,8 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
         }
         QVERIFY2(disparou, qPrintable("never enabled: " + a->objectName()));
     }
-    QVERIFY(disparadas >= 20);
+    // Every command not built yet said so, once.
+    QCOMPARE(disparadas, naoConstruidos);
     // Alterar of a company or a worker is not built either; of the responsible party it is.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(empresa);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -210,7 +211,7 @@ private slots:
         U()->DefinirRelogio([] { return QDateTime(QDate(2019, 2, 1), QTime(10, 20, 30)); }, [&esperas] { ++esperas; });
         const QString c = U()->ComporCodigoBarras(Q_INT64_C(11222333000181), D(2018, 5, 10), 1234.56);
         U()->DefinirRelogio({}, {});
-        QCOMPARE(esperas, 1);
+        QCOMPARE(esperas, 0); // the first code of this moment takes the clock's second
         QCOMPARE(c.size(), 44);
         QVERIFY(TUtilitarios::SoDigitos(c));
         QCOMPARE(c.left(3), QStringLiteral("858"));
@@ -250,14 +251,48 @@ private slots:
         QCOMPARE(c.mid(36, 7), QStringLiteral("0000000"));
     }
 
-    void comporCodigoBarrasEspera() {
-        // The real wait: two codes in a row never share their identifier.
-        QElapsedTimer t;
-        t.start();
-        const QString a = U()->ComporCodigoBarras(Q_INT64_C(11222333000181), D(2018, 5, 10), 10.0);
-        const QString b = U()->ComporCodigoBarras(Q_INT64_C(11222333000181), D(2018, 5, 10), 10.0);
-        QVERIFY(t.elapsed() >= 1900);
-        QVERIFY(a.mid(27) != b.mid(27));
+    void comporCodigoBarrasSemRepetirIdentificador_data() {
+        QTest::addColumn<QDateTime>("agora");
+        QTest::addColumn<QStringList>("identificadores"); // digits 28-36 of three codes of one company
+        QTest::newRow("mesmo segundo") << QDateTime(QDate(2019, 2, 1), QTime(10, 20, 30))
+                                       << QStringList{"032937230", "032937231", "032937232"};
+        QTest::newRow("virada do ano") << QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59))
+                                       << QStringList{"365986399", "001000000", "001000001"};
+    }
+    void comporCodigoBarrasSemRepetirIdentificador() {
+        QFETCH(QDateTime, agora);
+        QFETCH(QStringList, identificadores);
+        int adiantados = 0;
+        U()->DefinirRelogio([agora] { return agora; }, [&adiantados] { ++adiantados; });
+        QStringList obtidos;
+        for (int i = 0; i < 3; ++i)
+            obtidos << U()->ComporCodigoBarras(Q_INT64_C(11222333000181), D(2018, 5, 10), 10.0).mid(27, 9);
+        // Another branch of the same root shares digits 2-8: it goes on from there.
+        const QString filial = U()->ComporCodigoBarras(Q_INT64_C(11222333000262), D(2018, 5, 10), 10.0);
+        // Other inscription digits take the clock's own second.
+        const QString outra = U()->ComporCodigoBarras(Q_INT64_C(99888777000155), D(2018, 5, 10), 10.0);
+        const int adiantadosAntes = adiantados;
+        // A new clock starts a new record.
+        U()->DefinirRelogio([agora] { return agora; }, [] {});
+        const QString denovo = U()->ComporCodigoBarras(Q_INT64_C(11222333000181), D(2018, 5, 10), 10.0);
+        U()->DefinirRelogio({}, {});
+        QCOMPARE(obtidos, identificadores);
+        QVERIFY(filial.mid(27, 9) != identificadores.last());
+        QCOMPARE(outra.mid(27, 9), identificadores.first());
+        QCOMPARE(adiantadosAntes, 3);
+        QCOMPARE(denovo.mid(27, 9), identificadores.first());
+        QCOMPARE(outra.at(3).digitValue(), TUtilitarios::DigitoModulo11(outra.left(3) + outra.mid(4)));
+    }
+
+    void comporCodigoBarrasRelogioReal() {
+        // The real clock: a closing of many companies, several of one root,
+        // gets as many distinct identifiers (and nothing sleeps in between).
+        QSet<QString> vistos;
+        for (int i = 0; i < 300; ++i) {
+            const qint64 inscricao = Q_INT64_C(11222333000000) + (i % 3 == 0 ? 100 : i * 10000000LL);
+            vistos.insert(U()->ComporCodigoBarras(inscricao, D(2018, 5, 10), 10.0).mid(27));
+        }
+        QCOMPARE(vistos.size(), 300);
     }
 
     void comporCodigoBarrasRecusa() {

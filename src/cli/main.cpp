@@ -10,6 +10,8 @@
 #include "calc/unTCalculo.h"
 #include "app/unTArvore.h"
 #include "calc/unTMovimento.h"
+#include "guides/unTArqRetornoGuia.h"
+#include "files/out/unTReciboProtocolo.h"
 #include "calc/unTSimulacao.h"
 #include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
@@ -85,6 +87,17 @@ const char* const AJUDA =
     "                           de anotação na CTPS o fechamento é recusado. Imprime\n"
     "                           identificador;empresas;vínculos;envelope, ou as\n"
     "                           inconsistências e sai com 1\n"
+    "  carregar-guias ARQUIVO   carrega o arquivo de guias processadas devolvido pelo\n"
+    "                           operador: confere o arquivo inteiro, completa as guias\n"
+    "                           com banco, agência e datas e passa os vínculos fechados\n"
+    "                           a guia processada; imprime\n"
+    "                           identificador;empresas;vínculos;processados, ou as\n"
+    "                           inconsistências e sai com 1 (nada gravado)\n"
+    "  protocolo RECIBO.xml     registra o recibo do canal seguro de um arquivo enviado:\n"
+    "                           confere a assinatura PKCS #7 do rodapé e grava o\n"
+    "                           protocolo e a data na entrada do arquivo; imprime\n"
+    "                           identificador;protocolo;data, ou a mensagem e sai com 1\n"
+    "                           (nada alterado)\n"
     "  relatorio NOME [ARGUMENTOS] --pdf ARQUIVO\n"
     "                           grava o relatório NOME em PDF e imprime o arquivo e o\n"
     "                           número de páginas (ARQUIVO;PAGINAS); sai com 1 e a\n"
@@ -577,18 +590,27 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
         Erro() << "Pasta de destino inexistente: " << destino << "\n";
         return 1;
     }
-    // The closing checks that need no window: an open movement with marked bonds.
+    // The closing's own checks, as the movement screen runs them: an open
+    // movement, participating bonds, each checked again (mode 2) and taken out
+    // of the movement when it fails.
     auto aberto = DBUtils()->AbrirConsulta("SELECT DT_PAGAMENTO FROM SVADBG01_ABERTURA_RECOLHIMENTO");
     if (aberto->IsEmpty()) {
         Erro() << "Não há movimento aberto.\n";
         return 1;
     }
-    auto marcados = DBUtils()->AbrirConsulta(
-        "SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1");
-    marcados->First();
-    if (marcados->Fields(0).AsInteger() == 0) {
-        Erro() << "Nenhum vínculo participa do movimento.\n";
+    if (!Arvore()->CarregarArvore()) {
+        Erro() << (Arvore()->UltimoErro().isEmpty() ? QStringLiteral("Nenhuma empresa cadastrada.")
+                                                    : Arvore()->UltimoErro())
+               << "\n";
         return 1;
+    }
+    {
+        TMovimento movimento;
+        if (!movimento.ConferirFechamento()) {
+            if (movimento.CodigoMensagem() == "FE0368") ImprimirInconsistenciasMovimento();
+            Erro() << TextoMensagem(movimento.CodigoMensagem()) << "\n";
+            return 1;
+        }
     }
     TProgressoSimples progresso;
     Saida() << QString::fromUtf8(TITULO_ARQUIVO_RESCISORIO) << "\n";
@@ -613,6 +635,51 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
     if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
     Erro() << "Fechamento não concluído (FE" << r.CodigoMensagem << "); nada foi gravado.\n";
     return 1;
+}
+
+int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
+        Erro() << "uso: tolv-cli carregar-guias ARQUIVO\n";
+        return 2;
+    }
+    TProgressoSimples progresso;
+    Saida() << QString::fromUtf8(TITULO_RETORNO_GUIA) << "\n";
+    TTarefaRetornoGuia tarefa(args.first());
+    const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    if (r.Sucesso) {
+        TArqRetornoGuia& a = tarefa.Leitor();
+        Saida() << "IDENTIFICADOR;EMPRESAS;VINCULOS;PROCESSADOS\n"
+                << a.Identificador() << ";" << a.QuantidadeEmpresas() << ";" << a.QuantidadeVinculos() << ";"
+                << a.VinculosProcessados() << "\n";
+        return 0;
+    }
+    TInconsistencia inc;
+    if (inc.ListarInconsistencias(INCONSISTENCIA_GUIAS_PROCESSADAS)) {
+        Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
+        for (inc.Primeiro(); !inc.Fim(); inc.Proximo())
+            Saida() << inc.Linha() << ";" << inc.Registro() << ";"
+                    << QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0')) << ";"
+                    << inc.ConteudoCampo().trimmed() << ";" << inc.DescricaoMensagem().trimmed() << "\n";
+    }
+    if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
+    Erro() << "Arquivo de guias recusado; nada foi gravado.\n";
+    return 1;
+}
+
+int ProtocoloCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
+        Erro() << "uso: tolv-cli protocolo RECIBO.xml\n";
+        return 2;
+    }
+    TReciboProtocolo recibo;
+    if (!recibo.Ler(args.first()) || !recibo.Registrar()) {
+        Erro() << TextoMensagem(recibo.CodigoMensagem()) << "\n";
+        return 1;
+    }
+    Saida() << "IDENTIFICADOR;PROTOCOLO;DATA\n"
+            << recibo.Identificador() << ";" << recibo.Protocolo() << ";" << DataTexto(recibo.DataProtocolo())
+            << "\n";
+    return 0;
 }
 
 int Relatorio(TIbxUtils&, const QStringList& args) {
@@ -813,6 +880,8 @@ int main(int argc, char* argv[]) {
         {"calcular", Calcular},
         {"movimento", MovimentoCli},
         {"fechar", FecharCli},
+        {"carregar-guias", CarregarGuiasCli},
+        {"protocolo", ProtocoloCli},
         {"relatorio", Relatorio},
         {"backup", BackupCli},
         {"restaurar", RestaurarCli},

@@ -790,6 +790,7 @@ void TUtilitarios::DefinirRelogio(std::function<QDateTime()> relogio, std::funct
     QMutexLocker l(&FTrava);
     FRelogio = std::move(relogio);
     FEspera = std::move(espera);
+    FMomentosCodigo.clear();
 }
 
 QString TUtilitarios::ComporCodigoBarras(qint64 inscricao, TDateTime dataPagamento, double valor) {
@@ -801,19 +802,24 @@ QString TUtilitarios::ComporCodigoBarras(qint64 inscricao, TDateTime dataPagamen
     if (dataPagamento == DataVazia || DataInvalida(dataPagamento))
         throw ENegocio(QStringLiteral("Data de pagamento inválida para o código de barras."));
 
-    std::function<QDateTime()> relogio;
-    std::function<void()> espera;
+    const QString raiz = QStringLiteral("%1").arg(inscricao, 14, 10, QChar('0')).mid(1, 7);
+    QDateTime agora;
+    std::function<void()> adiantado;
     {
+        // One record of the moments taken, kept under the lock, so two codes
+        // of this process (any thread) never share their identifier.
         QMutexLocker l(&FTrava);
-        relogio = FRelogio;
-        espera = FEspera;
+        const QDateTime relogio = FRelogio ? FRelogio() : QDateTime::currentDateTime();
+        qint64 segundo = relogio.toSecsSinceEpoch();
+        const auto anterior = FMomentosCodigo.constFind(raiz);
+        if (anterior != FMomentosCodigo.constEnd() && *anterior >= segundo) {
+            segundo = *anterior + 1;
+            adiantado = FEspera;
+        }
+        FMomentosCodigo.insert(raiz, segundo);
+        agora = relogio.addSecs(segundo - relogio.toSecsSinceEpoch());
     }
-    // One second between two codes: no two guides share an identifier.
-    if (espera)
-        espera();
-    else
-        QThread::sleep(1);
-    const QDateTime agora = relogio ? relogio() : QDateTime::currentDateTime();
+    if (adiantado) adiantado();
     const QDate hoje = agora.date();
     const QTime hora = agora.time();
 
@@ -825,7 +831,7 @@ QString TUtilitarios::ComporCodigoBarras(qint64 inscricao, TDateTime dataPagamen
     c += QStringLiteral("%1").arg(hoje.dayOfYear(), 3, 10, QChar('0'));
     c += QString::number(hoje.year() % 10);
     c += QStringLiteral("%1").arg(hora.hour() * 3600 + hora.minute() * 60 + hora.second(), 5, 10, QChar('0'));
-    c += QStringLiteral("%1").arg(inscricao, 14, 10, QChar('0')).mid(1, 7);
+    c += raiz;
     c += QStringLiteral("2");
     // The general check digit goes in position 4, over the other 43 digits.
     return c.left(3) + QString::number(DigitoModulo11(c)) + c.mid(3);

@@ -12,6 +12,7 @@
 #include "store/unTInterfaceUsuario.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -171,14 +172,19 @@ public:
     static QString LinhaDigitavel(const QString& codigo44);
     static QString DigitosLinhaDigitavel(const QString& codigo44);
     static bool ValidarLinhaDigitavel(const QString& texto);
-    // The 44-digit bar code of a guide. Waits one second first, so two codes
-    // never share an identifier (digits 28-44). Raises ENegocio for an amount
-    // that does not fit its eleven digits.
+    // The 44-digit bar code of a guide. No two codes composed by this process
+    // share an identifier (digits 28-44: the moment to the second and digits
+    // 2-8 of the inscription): when the clock's second was already taken for
+    // those inscription digits, the code takes the next second not yet used
+    // for them, without waiting. Raises ENegocio for an amount that does not
+    // fit its eleven digits.
     QString ComporCodigoBarras(qint64 inscricao, TDateTime dataPagamento, double valor);
     static QString CodigoBarrasDaLinha(const QString& linha48);
-    // Clock and wait used by ComporCodigoBarras (tests replace them); empty
-    // functions restore the real ones.
-    void DefinirRelogio(std::function<QDateTime()> relogio, std::function<void()> espera = {});
+    // Clock used by ComporCodigoBarras (tests replace it; an empty function
+    // restores the real one); a new clock starts a new record of the moments
+    // taken. adiantado, when given, is called each time a code takes a later
+    // second than the clock's.
+    void DefinirRelogio(std::function<QDateTime()> relogio, std::function<void()> adiantado = {});
     // 30 digits: the server's timestamp (yyyymmddhhnnsszzz) and the sum of the
     // character codes of the text modulo 65536 written with 13 digits.
     QString IdentificadorArquivo(const QString& texto) const;
@@ -211,6 +217,9 @@ private:
     QString FErroTexto;
     std::function<QDateTime()> FRelogio;
     std::function<void()> FEspera;
+    // The last moment (seconds since the epoch) taken by a bar code, per
+    // inscription digits 2-8.
+    QHash<QString, qint64> FMomentosCodigo;
 };
 
 // The process-wide object.

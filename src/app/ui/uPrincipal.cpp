@@ -2,12 +2,15 @@
 
 #include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
+#include "app/ui/uGeracaoRescisorio.h"
 #include "calc/ui/uSimulaMovimento.h"
 #include "calc/unTMovimento.h"
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uSobre.h"
 #include "app/unTArvore.h"
 #include "files/in/ui/uImportarFolha.h"
+#include "files/out/ui/uArquivosEnviadosNv.h"
+#include "guides/ui/uCargaGuias.h"
 #include "guides/ui/uRelatorios.h"
 #include "maintenance/ui/uBackup.h"
 #include "maintenance/ui/uRestaurarBackup.h"
@@ -164,6 +167,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     frmAbreMovimento1 = new TfrmAbreMovimento;
     frmAbreMovimento1->setObjectName("frmAbreMovimento1");
     frmAbreMovimento1->DefinirExecutor([this](const std::function<void()>& f) { Executar(f); });
+    // The closing hands over to the termination file generated from here.
+    InstalarGeracaoRescisorio(this);
     AcompanharEdicao(frmAbreMovimento1);
     connect(frmAbreMovimento1, &TfrmAbreMovimento::GeracaoEmAndamento, this, [this](bool g) { Travar(g); });
     connect(frmAbreMovimento1, &TfrmAbreMovimento::MovimentoAlterado, this, [this] { AtualizarMenus(); });
@@ -248,6 +253,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
+    RemoverGeracaoRescisorio(this);
     if (JanelaRecarga() == this) {
         JanelaRecarga() = nullptr;
         DefinirRecargaArvore({});
@@ -420,7 +426,7 @@ void TfrmPrincipal::CriarMenus() {
     actLocalizar = Acao("actLocalizar", T("&Localizar"), [this] { Localizar(); });
     actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), nd("A impressão da guia processada"));
     actArquivosGerados = Acao("actArquivosGerados", T("Arquivos &Gerados para Envio à NOVRA"),
-                              nd("A consulta dos arquivos gerados"));
+                              [this] { ConsultarArquivosEnviados(this); });
     actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), nd("A consulta do saldo rescisório"));
     actReenvioRejeitado = Acao("actReenvioRejeitado", T("Arquivo &Reenvio Rejeitado"), [] {});
     actReenvioRejeitado->setVisible(false);
@@ -439,7 +445,7 @@ void TfrmPrincipal::CriarMenus() {
                               nd("A consulta de ocorrências da chave de identificação"));
     actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), nd("A consulta de guias"));
     actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), nd("A consulta de guias por protocolo"));
-    actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), nd("A carga de guias processadas"));
+    actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), [this] { CarregarGuias(this); });
     actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), nd("A carga do saldo rescisório"));
     actCargaChave = Acao("actCargaChave", T("Ocorrência Chave Identificação"),
                          nd("A carga de ocorrências da chave de identificação"));

@@ -600,9 +600,11 @@ bool TArqRescisorio::SelarEGravar(TDados& d) {
     arquivos.Adicionar(QString::fromLatin1(NOME_COPIA_GUIAS));
     TEnvelopadorTVL envelopador(FBiblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO)
                                                       : FBiblioteca);
-    const QString envelope = QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_RESCISORIO));
+    const QString nomeEnvelope =
+        FNomeEnvelope.trimmed().isEmpty() ? QString::fromLatin1(NOME_ENVELOPE_RESCISORIO) : FNomeEnvelope.trimmed();
+    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
     QFile::remove(envelope);
-    if (!envelopador.Selar(pasta, QString::fromLatin1(NOME_ENVELOPE_RESCISORIO), selo, arquivos)) {
+    if (!envelopador.Selar(pasta, nomeEnvelope, selo, arquivos)) {
         DefinirCodigoMensagem(envelopador.CodigoMensagem());
         QFile::remove(envelope);
         return false;
@@ -623,6 +625,7 @@ bool TArqRescisorio::SelarEGravar(TDados& d) {
 
 bool TTarefaRescisorio::Executar(IProgressoTarefa& progresso) {
     FArquivo.DefinirDestino(FDestino);
+    if (!FNomeEnvelope.isEmpty()) FArquivo.DefinirNomeEnvelope(FNomeEnvelope);
     FArquivo.DefinirProgresso(&progresso);
     const bool ok = FArquivo.Executar();
     FCodigo = ok ? QStringLiteral("990245") : FArquivo.CodigoMensagem();

@@ -36,6 +36,9 @@ public:
     // The folder of the envelope (the save dialog's choice); empty = the
     // user cancelled the dialog.
     void DefinirDestino(const QString& pasta) { FDestino = pasta; }
+    // The envelope's name in that folder ("GuiaTOLV.QYX" unless the user
+    // typed another one in the save dialog).
+    void DefinirNomeEnvelope(const QString& nome) { FNomeEnvelope = nome; }
     void DefinirProgresso(IProgressoTarefa* progresso) { FProgresso = progresso; }
     // The sealing library (file name or path); empty = the default one.
     void DefinirBibliotecaSelo(const QString& biblioteca) { FBiblioteca = biblioteca; }
@@ -57,6 +60,7 @@ private:
     bool SelarEGravar(TDados& d);
 
     QString FDestino;
+    QString FNomeEnvelope = QString::fromLatin1(NOME_ENVELOPE_RESCISORIO);
     QString FBiblioteca;
     IProgressoTarefa* FProgresso = nullptr;
     std::function<QDateTime()> FRelogio;
@@ -71,7 +75,8 @@ private:
 // Job 6 of the progress window: the termination file into a folder.
 class TTarefaRescisorio : public TTarefaArquivo {
 public:
-    explicit TTarefaRescisorio(const QString& destino) : FDestino(destino) {}
+    explicit TTarefaRescisorio(const QString& destino, const QString& nomeEnvelope = QString())
+        : FDestino(destino), FNomeEnvelope(nomeEnvelope) {}
     int Tipo() const override { return TAREFA_ARQUIVO_RESCISORIO; }
     bool Executar(IProgressoTarefa& progresso) override;
     QString CodigoMensagem() const override { return FCodigo; }
@@ -79,6 +84,7 @@ public:
 
 private:
     QString FDestino;
+    QString FNomeEnvelope;
     QString FCodigo;
     TArqRescisorio FArquivo;
 };

@@ -1,0 +1,197 @@
+#include "files/out/ui/uArquivosEnviadosNv.h"
+
+#include "files/out/unTProtocolo.h"
+#include "files/out/unTReciboProtocolo.h"
+#include "guides/unTGuiaEmpresa.h"
+#include "store/unTAmbiente.h"
+#include "store/unTDBUtils.h"
+#include "store/unTErro.h"
+#include "store/unTInterfaceUsuario.h"
+#include "store/unTUtilitarios.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<QString(QWidget*)>& EscolhaRecibo() {
+    static std::function<QString(QWidget*)> f;
+    return f;
+}
+
+int Mensagem(const QString& codigo, TTipoMensagem tipo, int botaoPadrao = bOK, int botoes = BOTOES_OK) {
+    return Utilitarios()->MostrarMensagem(codigo, tipo, 0, QString(), botaoPadrao, botoes);
+}
+
+QTableWidget* Grade(const char* nome, const QStringList& colunas) {
+    auto* g = new QTableWidget(0, static_cast<int>(colunas.size()));
+    g->setObjectName(nome);
+    g->setHorizontalHeaderLabels(colunas);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+} // namespace
+
+void TfrmArquivosEnviadosNv::DefinirEscolhaRecibo(std::function<QString(QWidget*)> f) {
+    EscolhaRecibo() = std::move(f);
+}
+
+TfrmArquivosEnviadosNv::TfrmArquivosEnviadosNv(QWidget* pai) : QDialog(pai) {
+    setObjectName("frmArquivosEnviadosNv");
+    setWindowTitle(QString::fromUtf8("Consulta de Arquivos Gerados para Envio à NOVRA"));
+    resize(760, 420);
+    pgcArquivos = new QTabWidget;
+    pgcArquivos->setObjectName("pgcArquivos");
+    // The identifier (hidden) keys each row.
+    grdArquivos = Grade("grdArquivos", {QString::fromUtf8("Arquivo"), QString::fromUtf8("Data de Geração"),
+                                        QString::fromUtf8("Nome do Arquivo"), QString::fromUtf8("Protocolo"),
+                                        QString::fromUtf8("Identificador")});
+    grdArquivos->setColumnHidden(4, true);
+    grdEmpresas = Grade("grdEmpresas", {QString::fromUtf8("Inscrição"), QString::fromUtf8("Razão Social"),
+                                        QString::fromUtf8("Valor Total"), QString::fromUtf8("Código de Barras")});
+    pgcArquivos->addTab(grdArquivos, QString::fromUtf8("Controle de Arquivos"));
+    pgcArquivos->addTab(grdEmpresas, QString::fromUtf8("Detalhes"));
+    btnExcluir = new QPushButton(QString::fromUtf8("Excl&uir"));
+    btnExcluir->setObjectName("btnExcluir");
+    btnProtocolo = new QPushButton(QString::fromUtf8("Por &Protocolo"));
+    btnProtocolo->setObjectName("btnProtocolo");
+    btnFechar = new QPushButton(QString::fromUtf8("&Fechar"));
+    btnFechar->setObjectName("btnFechar");
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btnProtocolo);
+    botoes->addStretch();
+    botoes->addWidget(btnExcluir);
+    botoes->addWidget(btnFechar);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(pgcArquivos, 1);
+    l->addLayout(botoes);
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { Excluir(); });
+    connect(btnProtocolo, &QPushButton::clicked, this, [this] { RegistrarProtocolo(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(grdArquivos, &QTableWidget::cellDoubleClicked, this, [this] { pgcArquivos->setCurrentIndex(1); });
+    connect(pgcArquivos, &QTabWidget::currentChanged, this, [this](int i) {
+        btnExcluir->setVisible(i == 0);
+        if (i == 1) MostrarDetalhes();
+    });
+}
+
+bool TfrmArquivosEnviadosNv::Carregar() {
+    grdArquivos->setRowCount(0);
+    TProtocolo p;
+    if (!p.ListarPorTipos({ARQUIVO_RESCISORIO, ARQUIVO_REENVIO, ARQUIVO_SOLICITACAO_SALDO, 9})) return false;
+    const TDataSetPtr& ds = p.Lista();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const int r = grdArquivos->rowCount();
+        grdArquivos->insertRow(r);
+        const QStringList valores = {
+            ds->FieldByName("DE_ARQUIVO").AsString().trimmed(),
+            DataParaQDateTime(ds->FieldByName("DT_GERACAO_ARQUIVO").AsDateTime()).toString("dd/MM/yyyy hh:mm:ss"),
+            ds->FieldByName("NM_ARQUIVO").AsString(), ds->FieldByName("CO_PROTOCOLO").AsString(),
+            ds->FieldByName("NU_IDENTIFICADOR_ARQUIVO").AsString()};
+        for (int c = 0; c < valores.size(); ++c) grdArquivos->setItem(r, c, new QTableWidgetItem(valores.at(c)));
+        grdArquivos->item(r, 2)->setToolTip(valores.at(2));
+    }
+    if (grdArquivos->rowCount() == 0) {
+        Mensagem(QStringLiteral("AE0310"), mtInformacao);
+        return false;
+    }
+    grdArquivos->selectRow(0);
+    return true;
+}
+
+QString TfrmArquivosEnviadosNv::Selecionado() const {
+    const int r = grdArquivos->currentRow();
+    if (r < 0 || !grdArquivos->item(r, 4)) return QString();
+    return grdArquivos->item(r, 4)->text();
+}
+
+void TfrmArquivosEnviadosNv::MostrarDetalhes() {
+    grdEmpresas->setRowCount(0);
+    const QString id = Selecionado();
+    if (id.isEmpty()) {
+        Mensagem(QStringLiteral("AE0299"), mtInformacao);
+        pgcArquivos->setCurrentIndex(0);
+        return;
+    }
+    TProtocolo p;
+    TDataSetPtr ds = p.EmpresasDaEntrada(id);
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const int r = grdEmpresas->rowCount();
+        grdEmpresas->insertRow(r);
+        const QStringList valores = {ds->FieldByName("NU_INSCRICAO_ENVIO").AsString(),
+                                     ds->FieldByName("NO_RAZAO_SOCIAL").AsString().trimmed(),
+                                     TUtilitarios::FormatarValor(ds->FieldByName("VR_TOTAL_RECOLHIDO").AsFloat()),
+                                     ds->FieldByName("CO_BARRAS_ENVIO_EMPRESA").AsString()};
+        for (int c = 0; c < valores.size(); ++c) grdEmpresas->setItem(r, c, new QTableWidgetItem(valores.at(c)));
+    }
+    if (grdEmpresas->rowCount() == 0) Mensagem(QStringLiteral("AE0297"), mtInformacao);
+}
+
+void TfrmArquivosEnviadosNv::Excluir() {
+    const QString id = Selecionado();
+    if (id.isEmpty()) {
+        Mensagem(QStringLiteral("AE0299"), mtInformacao);
+        return;
+    }
+    if (Mensagem(QStringLiteral("AE0036"), mtConfirmacao, bNao, BOTOES_SIM_NAO) != mrYes) return;
+    TDBUtils* bd = DBUtils();
+    bool ok = false;
+    try {
+        bd->IniciarTransacao();
+        TProtocolo p;
+        p.Identificador = id;
+        ok = TGuiaEmpresa::ExcluirPorArquivo(id) && p.Excluir();
+        if (ok) bd->Commit();
+        else bd->Rollback();
+    } catch (const EBancoDados&) {
+        if (bd->EmTransacao()) bd->Rollback();
+        ok = false;
+    }
+    if (!ok) {
+        Mensagem(QStringLiteral("AE0258"), mtErro);
+        return;
+    }
+    grdArquivos->removeRow(grdArquivos->currentRow());
+    Mensagem(QStringLiteral("AE0068"), mtInformacao);
+}
+
+void TfrmArquivosEnviadosNv::RegistrarProtocolo() {
+    QString arquivo;
+    if (EscolhaRecibo()) {
+        arquivo = EscolhaRecibo()(this);
+    } else {
+        QFileDialog d(this, QString::fromUtf8("Selecione o recibo do arquivo enviado"), PastaAplicacao(),
+                      QString::fromUtf8("Recibo (*.xml *.XML)"));
+        d.setObjectName("dlgRecibo");
+        d.setOption(QFileDialog::DontUseNativeDialog, true);
+        d.setFileMode(QFileDialog::ExistingFile);
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) arquivo = d.selectedFiles().first();
+    }
+    if (arquivo.trimmed().isEmpty()) return;
+    TReciboProtocolo recibo;
+    if (!recibo.Ler(arquivo) || !recibo.Registrar()) {
+        Mensagem(recibo.CodigoMensagem(), mtErro);
+        return;
+    }
+    InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao),
+                                QString::fromUtf8("Protocolo %1 registrado para o arquivo %2.")
+                                    .arg(recibo.Protocolo(), recibo.Identificador()),
+                                BOTOES_OK, bOK, 0);
+    Carregar();
+}
+
+void ConsultarArquivosEnviados(QWidget* pai) {
+    TfrmArquivosEnviadosNv janela(pai);
+    if (!janela.Carregar()) return;
+    janela.exec();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The secure channel's receipt of a sent file: an XML document whose "footer"
+// element holds "signature" (an attached PKCS #7 signed message, base64 or
+// PEM), "content_id" (the file identifier), "protocol_id" (the protocol code)
+// and "protocol_date". Registering it checks the signature (the signature
+// only: the signer's certificate is not checked) and stores the protocol code
+// and date in the register entry of the file. Any refusal leaves a message
+// code ("FE" + four digits) and changes nothing.
+#include "store/unTData.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TReciboProtocolo {
+public:
+    // Reads the receipt. False ("FE0151" unreadable, "FE0348" not XML or
+    // without a complete footer) with nothing kept.
+    bool Ler(const QString& caminho);
+    // Reads from the bytes of a receipt (same codes).
+    bool LerConteudo(const QByteArray& xml);
+    // True when the signature is a well-formed attached PKCS #7 message whose
+    // signature verifies; "FE0491" otherwise.
+    bool VerificarAssinatura();
+    // The whole registration: signature, the entry and its guides ("FE0486"
+    // when the file is unknown or has no guides), the protocol stored.
+    bool Registrar();
+
+    const QString& Identificador() const { return FIdentificador; }
+    const QString& Protocolo() const { return FProtocolo; }
+    TDateTime DataProtocolo() const { return FData; }
+    const QString& CodigoMensagem() const { return FCodigo; }
+
+    // The signature check alone (the bytes of the "signature" element).
+    static bool AssinaturaValida(const QByteArray& assinatura);
+
+private:
+    bool Falhar(const char* codigo);
+    QString FIdentificador;
+    QString FProtocolo;
+    TDateTime FData = DataVazia;
+    QByteArray FAssinatura;
+    QString FCodigo;
+};

@@ -1,0 +1,475 @@
+#include "guides/unTArqRetornoGuia.h"
+
+#include "files/out/unTLayoutRescisorio.h"
+#include "files/out/unTProtocolo.h"
+#include "guides/unTGuiaEmpresa.h"
+#include "registry/unTInconsistencia.h"
+#include "store/unTDBUtils.h"
+#include "store/unTENegocio.h"
+#include "store/unTErro.h"
+#include "store/unTUtilitarios.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <cmath>
+
+namespace lr = leiaute_rescisorio;
+
+namespace {
+
+bool SoDigitos(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// DDMMAAAA; DataVazia for "00000000", DataInvalida for anything else that is not a date.
+TDateTime LerData(const QString& s) {
+    if (s == QLatin1String("00000000")) return DataVazia;
+    if (!SoDigitos(s) || s.size() != 8) return DataInvalida;
+    const QDate d = QDate::fromString(s, QStringLiteral("ddMMyyyy"));
+    return d.isValid() ? QDateParaData(d) : DataInvalida;
+}
+
+qint64 Centavos(const QString& s) { return s.toLongLong(); }
+
+// The label of a field in the inconsistency's content.
+QString Rotulo(const QString& campo) {
+    static const QHash<QString, QString> r = {
+        {"tipoInscricao", "Tipo de Inscrição: "}, {"inscricao", "Inscrição: "}, {"pis", "PIS/PASEP: "},
+        {"admissao", "Data de Admissão: "}, {"categoria", "Categoria: "}, {"sequencia", "Número Sequêncial: "},
+        {"tipoRemessa", "Tipo Remessa: "}, {"servico", "Código de Serviço: "}, {"telefone", "Telefone: "},
+        {"cep", "CEP: "}, {"cnae", "CNAE: "}, {"simples", "Simples: "}, {"banco", "Banco: "},
+        {"agencia", "Agência: "}, {"fpas", "FPAS: "}, {"quitacao", "Data Recolhimento: "},
+        {"processamento", "Data Processamento: "}, {"tipoInscricaoTomador", "Tipo Inscrição Tomador: "},
+        {"inscricaoTomador", "Inscrição Tomador: "}, {"cpf", "CPF: "}, {"ctps", "Número CTPS: "},
+        {"serieCtps", "Serie CTPS: "}, {"sexo", "Sexo: "}, {"grauInstrucao", "Grau Instrução: "},
+        {"nascimento", "Data Nascimento: "}, {"horas", "Horas Trabalhadas: "}, {"conta", "Conta Corrente: "},
+        {"opcao", "Data Opção: "}, {"dataMovimentacao", "Data Movimento: "}, {"aviso", "Aviso: "},
+        {"inicioAviso", "Data Aviso: "}, {"dissidio", "Data Dissídio: "}, {"valorDissidio", "Valor Dissídio: "},
+        {"deposito", "Depósito VADR: "}, {"jam", "JAM Calculado: "}, {"multa", "Multa: "},
+        {"contribuicao", "Contribução Social: "}, {"multaContribuicao", "Multa Contribução Social: "},
+        {"remuneracao", "Remuneração: "}, {"baseMulta", "Saldo Rescisório: "}};
+    return r.value(campo, campo + QStringLiteral(": "));
+}
+
+// The record types that may follow each type.
+bool PodeSeguir(const QString& anterior, const QString& tipo) {
+    static const QHash<QString, QStringList> seguintes = {
+        {"00", {"10"}},
+        {"10", {"40"}},
+        {"40", {"42"}},
+        {"42", {"10", "40", "44", "45", "46", "80"}},
+        {"44", {"10", "40", "44", "45", "46", "80"}},
+        {"45", {"10", "40", "44", "45", "46", "80"}},
+        {"46", {"10", "40", "44", "45", "46", "80"}},
+        {"80", {"10", "90"}},
+        {"90", {}}};
+    return seguintes.value(anterior).contains(tipo);
+}
+
+struct TSomas {
+    qint64 deposito = 0, jam = 0, multa = 0, contribuicao = 0, multaContribuicao = 0, remuneracao = 0,
+           baseMulta = 0;
+    int qt[7] = {0, 0, 0, 0, 0, 0, 0}; // 40, 42, 44, 45, 46, 50, 51
+    void Somar(const TSomas& o) {
+        deposito += o.deposito;
+        jam += o.jam;
+        multa += o.multa;
+        contribuicao += o.contribuicao;
+        multaContribuicao += o.multaContribuicao;
+        remuneracao += o.remuneracao;
+        baseMulta += o.baseMulta;
+        for (int i = 0; i < 7; ++i) qt[i] += o.qt[i];
+    }
+};
+
+} // namespace
+
+struct TArqRetornoGuia::TLeitura {
+    QStringList linhas;
+    QStringList tipos;
+    // The responsible party of the header (inconsistency data).
+    QString tipoResp, inscResp, nomeResp;
+    // Per line: the company and the bond of the last records 10 and 40.
+    QStringList razao, tipoInsc, insc;
+    TDateTime pagamento = DataVazia;
+};
+
+TArqRetornoGuia::TArqRetornoGuia(int tipoGuia) : FTipoGuia(tipoGuia) {
+    if (tipoGuia <= 0) throw ENegocio(QStringLiteral("Tipo de Guia não definido."));
+}
+
+bool TArqRetornoGuia::Cancelado() {
+    if (FProgresso && FProgresso->Cancelado()) FCancelado = true;
+    return FCancelado;
+}
+
+bool TArqRetornoGuia::Falha(TLeitura& l, int numero, int linha, const QString& conteudo) {
+    const int i = linha - 1;
+    const QString tipo = i >= 0 && i < l.tipos.size() ? l.tipos.at(i) : QString();
+    QString pis, admissao, categoria;
+    if (i >= 0 && i < l.linhas.size() && (tipo == "40" || tipo == "42" || tipo == "44" || tipo == "45" || tipo == "46")) {
+        const QString& s = l.linhas.at(i);
+        pis = lr::Trabalhador().Ler(s, "pis");
+        admissao = lr::Trabalhador().Ler(s, "admissao");
+        categoria = lr::Trabalhador().Ler(s, "categoria");
+    }
+    GravarInconsistencia(conteudo, tipo, QString(), admissao, categoria, pis, l.razao.value(i), l.insc.value(i),
+                         l.tipoInsc.value(i), l.nomeResp, l.inscResp, l.tipoResp, numero, linha);
+    return false;
+}
+
+bool TArqRetornoGuia::Executar() {
+    FIdentificador.clear();
+    FEmpresas = FVinculos = FProcessados = 0;
+    FCancelado = false;
+    LimparCodigoMensagem();
+    DefinirNumeroArquivo(INCONSISTENCIA_GUIAS_PROCESSADAS);
+    if (!LimparInconsistencias()) return false;
+    TLeitura l;
+    if (!AbrirLeitura()) {
+        Falha(l, 151, 0, NomeArquivo());
+        return false;
+    }
+    l.linhas = Linhas();
+    Fechar();
+    const int n = static_cast<int>(l.linhas.size());
+    if (FProgresso) {
+        FProgresso->DefinirMaximo(5 * n);
+        FProgresso->IniciarPasso(1);
+    }
+    // Parse: every line, trailing blanks cut, is one 533-character record.
+    for (int i = 0; i < n; ++i) {
+        QString s = l.linhas.at(i);
+        while (s.endsWith(u' ')) s.chop(1);
+        if (s.size() != lr::COMPRIMENTO) {
+            l.tipos << s.left(2);
+            return Falha(l, 410, i + 1, QString::number(s.size()));
+        }
+        l.tipos << s.left(2);
+        if (FProgresso) FProgresso->Avancar();
+    }
+    if (n > 0 && l.tipos.first() == "00") {
+        const QString& h = l.linhas.first();
+        l.tipoResp = lr::Cabecalho().Ler(h, "tipoInscricao");
+        l.inscResp = lr::Cabecalho().Ler(h, "inscricao");
+        l.nomeResp = lr::Cabecalho().Ler(h, "nome").trimmed();
+    }
+    bool ok = ConferirEstrutura(l) && !Cancelado() && ConferirChaves(l) && !Cancelado() && ConferirRegistros(l) &&
+              !Cancelado();
+    if (ok) {
+        ok = Gravar(l);
+        if (!ok && !FCancelado && CodigoMensagem().isEmpty()) Falha(l, 442, 0);
+    }
+    // The register of files keeps the outcome of an entry it knows.
+    if (!FIdentificador.isEmpty() && !FCancelado) {
+        TProtocolo p;
+        p.Identificador = FIdentificador;
+        if (p.Carregar()) {
+            try {
+                p.RegistrarRetorno(ok);
+            } catch (const EBancoDados&) {
+            }
+        }
+    }
+    if (FProgresso) FProgresso->ConcluirPasso(1);
+    return ok;
+}
+
+bool TArqRetornoGuia::ConferirEstrutura(TLeitura& l) {
+    const int n = static_cast<int>(l.linhas.size());
+    if (n <= 3 || l.tipos.at(0) != "00" || l.tipos.at(1) != "10" || l.tipos.at(2) != "40" || l.tipos.last() != "90") {
+        Falha(l, 385, 0);
+        DefinirCodigoMensagem(QStringLiteral("0385"));
+        return false;
+    }
+    static const QSet<QString> validos = {"00", "10", "40", "42", "44", "45", "46", "80", "90"};
+    QString razao, tipoInsc, insc;
+    for (int i = 0; i < n; ++i) {
+        const QString& t = l.tipos.at(i);
+        if (!validos.contains(t)) return Falha(l, 113, i + 1, t);
+        if (t == "10") {
+            razao = lr::Empresa().Ler(l.linhas.at(i), "razaoSocial").trimmed();
+            tipoInsc = lr::Empresa().Ler(l.linhas.at(i), "tipoInscricao");
+            insc = lr::Empresa().Ler(l.linhas.at(i), "inscricao");
+        }
+        l.razao << razao;
+        l.tipoInsc << tipoInsc;
+        l.insc << insc;
+    }
+    for (int i = 1; i < n; ++i) {
+        const QString& t = l.tipos.at(i);
+        if (t == "00" || (t == "90" && i != n - 1)) {
+            DefinirCodigoMensagem(QStringLiteral("0385"));
+            return Falha(l, 135, i + 1, t);
+        }
+        if (!PodeSeguir(l.tipos.at(i - 1), t)) return Falha(l, 135, i + 1, t);
+        if (FProgresso) FProgresso->Avancar();
+    }
+    return true;
+}
+
+bool TArqRetornoGuia::ConferirChaves(TLeitura& l) {
+    bool ok = true;
+    QString empresaAnterior, empresaAtual, chave40;
+    QSet<QString> trabalhadores;
+    for (int i = 0; i < l.linhas.size(); ++i) {
+        const QString& s = l.linhas.at(i);
+        const QString& t = l.tipos.at(i);
+        if (t == "00" || t == "90") continue;
+        const TLayout& lay = *lr::PorTipo(t);
+        const QString tipoInsc = lay.Ler(s, "tipoInscricao");
+        const QString insc = lay.Ler(s, "inscricao");
+        if (!SoDigitos(tipoInsc) || (tipoInsc != "1" && tipoInsc != "2")) {
+            ok = Falha(l, SoDigitos(tipoInsc) ? 385 : 11, i + 1, Rotulo("tipoInscricao") + tipoInsc);
+            continue;
+        }
+        if (!SoDigitos(insc) || insc.toLongLong() == 0) {
+            ok = Falha(l, 11, i + 1, Rotulo("inscricao") + insc);
+            continue;
+        }
+        const QString empresa = tipoInsc + insc;
+        if (t == "10") {
+            if (empresa == empresaAnterior) ok = Falha(l, 386, i + 1, Rotulo("inscricao") + insc);
+            empresaAnterior = empresaAtual = empresa;
+            trabalhadores.clear();
+            continue;
+        }
+        if (t == "80") continue;
+        const QString pis = lay.Ler(s, "pis"), adm = lay.Ler(s, "admissao"), cat = lay.Ler(s, "categoria");
+        bool chaveOk = true;
+        if (!SoDigitos(pis)) chaveOk = Falha(l, 11, i + 1, Rotulo("pis") + pis);
+        const TDateTime dadm = LerData(adm);
+        if (dadm == DataVazia || dadm == DataInvalida) chaveOk = Falha(l, 212, i + 1, Rotulo("admissao") + adm);
+        if (!SoDigitos(cat)) chaveOk = Falha(l, 11, i + 1, Rotulo("categoria") + cat);
+        if (!chaveOk) {
+            ok = false;
+            continue;
+        }
+        const QString chave = empresa + pis + adm + cat;
+        if (t == "40") {
+            if (empresa != empresaAtual) ok = Falha(l, 349, i + 1, Rotulo("inscricao") + insc);
+            else if (trabalhadores.contains(chave)) ok = Falha(l, 359, i + 1, Rotulo("pis") + pis);
+            trabalhadores.insert(chave);
+            chave40 = chave;
+        } else if (chave != chave40) {
+            ok = Falha(l, 349, i + 1, Rotulo("pis") + pis);
+        }
+        if (FProgresso) FProgresso->Avancar();
+    }
+    return ok;
+}
+
+bool TArqRetornoGuia::ConferirRegistros(TLeitura& l) {
+    bool ok = true;
+    TSomas empresa, arquivo;
+    for (int i = 0; i < l.linhas.size(); ++i) {
+        const QString& s = l.linhas.at(i);
+        const QString& t = l.tipos.at(i);
+        const TLayout& lay = *lr::PorTipo(t);
+        auto falha = [&](int numero, const QString& campo, const QString& valor) {
+            ok = Falha(l, numero, i + 1, Rotulo(campo) + valor);
+        };
+        // Every field by its kind in the record's table.
+        for (const TCampoLayout& c : lay.Campos()) {
+            const QString v = TArquivo::Extrair(s, c.Inicio, c.Largura);
+            if (c.Nome == "tipo") continue;
+            switch (c.Tipo) {
+            case TTipoCampo::Numero:
+            case TTipoCampo::Valor:
+                if (!SoDigitos(v)) falha(c.Nome == "identificador" ? 451 : 11, c.Nome, v);
+                break;
+            case TTipoCampo::Data: {
+                const TDateTime d = LerData(v);
+                const bool exigida = (t == "10" && (c.Nome == "quitacao" || c.Nome == "processamento"));
+                if (d == DataInvalida || (exigida && d == DataVazia)) {
+                    if (t == "00" && c.Nome == "pagamento") falha(63, c.Nome, v);
+                    else falha(212, c.Nome, v);
+                } else if (t == "00" && c.Nome == "pagamento" && d == DataVazia) {
+                    falha(62, c.Nome, v);
+                }
+                break;
+            }
+            case TTipoCampo::Fixo: {
+                QString esperado = c.Constante;
+                if (esperado.size() == 1 && c.Largura > 1) esperado = QString(c.Largura, esperado.at(0));
+                if (v == esperado) break;
+                if (c.Nome == "tipoRemessa") falha(131, c.Nome, v);
+                else if (c.Nome == "servico") falha(246, c.Nome, v);
+                else if (c.Nome == "fundo") {
+                    if (v.toUpper() != esperado) falha(247, c.Nome, v);
+                } else if (c.Constante == "0") falha(13, c.Nome, v);
+                else if (c.Constante == " " || c.Constante == "9") falha(9, c.Nome, v);
+                // The other constants of the header (program, file kind) are the
+                // operator's to keep; they are not examined.
+                break;
+            }
+            case TTipoCampo::Texto: break;
+            }
+        }
+        if (t == "00") {
+            FIdentificador = lay.Ler(s, "identificador");
+            l.pagamento = LerData(lay.Ler(s, "pagamento"));
+        } else if (t == "10") {
+            const QString cb = lay.Ler(s, "codigoBarras");
+            if (!SoDigitos(cb) || cb == QString(44, u'9') ||
+                cb.at(3).digitValue() != TUtilitarios::DigitoModulo11(cb.left(3) + cb.mid(4)))
+                falha(11, "codigoBarras", cb);
+        } else if (t == "40") {
+            ++empresa.qt[0];
+            empresa.remuneracao += Centavos(lay.Ler(s, "remuneracaoAnterior")) +
+                                   Centavos(lay.Ler(s, "remuneracaoRescisao")) + Centavos(lay.Ler(s, "valorAviso"));
+            empresa.baseMulta += Centavos(lay.Ler(s, "baseMulta"));
+        } else if (t == "42") {
+            ++empresa.qt[1];
+            const QStringList& col = lr::ColunasValores();
+            for (int g = 0; g < 4; ++g) {
+                empresa.deposito += Centavos(lay.Ler(s, col.at(5 * g)));
+                empresa.jam += Centavos(lay.Ler(s, col.at(5 * g + 1)));
+                empresa.multa += Centavos(lay.Ler(s, col.at(5 * g + 2)));
+                empresa.contribuicao += Centavos(lay.Ler(s, col.at(5 * g + 3)));
+                empresa.multaContribuicao += Centavos(lay.Ler(s, col.at(5 * g + 4)));
+            }
+        } else if (t == "44" || t == "45" || t == "46") {
+            ++empresa.qt[2 + (t.at(1).digitValue() - 4)];
+        } else if (t == "80" || t == "90") {
+            const TSomas& somas = t == "80" ? empresa : arquivo;
+            struct {
+                const char* campo;
+                qint64 valor;
+                int numero;
+            } totais[] = {{"deposito", somas.deposito, 315},       {"jam", somas.jam, 316},
+                          {"multa", somas.multa, 317},             {"contribuicao", somas.contribuicao, 318},
+                          {"multaContribuicao", somas.multaContribuicao, 319},
+                          {"remuneracao", somas.remuneracao, 320}, {"baseMulta", somas.baseMulta, 321}};
+            for (const auto& x : totais) {
+                if (lay.Indice(x.campo) < 0) continue;
+                const QString v = lay.Ler(s, x.campo);
+                if (SoDigitos(v) && Centavos(v) != x.valor) falha(x.numero, x.campo, v);
+            }
+            const char* contagens[] = {"qt40", "qt42", "qt44", "qt45", "qt46", "qt50", "qt51"};
+            for (int k = 0; k < 7; ++k) {
+                const QString v = lay.Ler(s, contagens[k]);
+                if (SoDigitos(v) && v.toInt() != somas.qt[k])
+                    ok = Falha(l, 322 + k,
+                               i + 1, QStringLiteral("Quantidade de Registro tipo %1: ").arg(contagens[k] + 2) + v);
+            }
+            if (t == "80") {
+                arquivo.Somar(empresa);
+                empresa = TSomas();
+            }
+        }
+        if (FProgresso) FProgresso->Avancar();
+    }
+    return ok;
+}
+
+bool TArqRetornoGuia::Gravar(TLeitura& l) {
+    TDBUtils* bd = DBUtils();
+    const bool propria = !bd->EmTransacao();
+    auto desfazer = [&] {
+        try {
+            if (propria && bd->EmTransacao()) bd->Rollback();
+        } catch (...) {
+        }
+    };
+    try {
+        if (propria) bd->IniciarTransacao();
+        TGuiaEmpresa empresa;
+        TGuiaTrabalhador trabalhador;
+        for (int i = 0; i < l.linhas.size(); ++i) {
+            if (Cancelado()) {
+                desfazer();
+                return false;
+            }
+            const QString& s = l.linhas.at(i);
+            const QString& t = l.tipos.at(i);
+            if (t == "10") {
+                const TLayout& e = lr::Empresa();
+                empresa = TGuiaEmpresa();
+                empresa.CodigoBarras = TUtilitarios::LinhaDigitavel(e.Ler(s, "codigoBarras"));
+                empresa.Identificador = FIdentificador;
+                empresa.TipoInscricao = e.Ler(s, "tipoInscricao").toInt();
+                empresa.Inscricao = e.Ler(s, "inscricao").toLongLong();
+                empresa.RazaoSocial = e.Ler(s, "razaoSocial").trimmed();
+                empresa.Logradouro = e.Ler(s, "logradouro").trimmed();
+                empresa.Bairro = e.Ler(s, "bairro").trimmed();
+                empresa.Localidade = e.Ler(s, "localidade").trimmed();
+                empresa.UF = e.Ler(s, "uf").trimmed();
+                empresa.Cep = e.Ler(s, "cep").toLongLong();
+                empresa.DDD = e.Ler(s, "ddd").toLongLong();
+                empresa.Telefone = e.Ler(s, "telefone").toLongLong();
+                empresa.Simples = e.Ler(s, "simples").toLongLong();
+                empresa.Fpas = e.Ler(s, "fpas").toLongLong();
+                empresa.Cnae = e.Ler(s, "cnae").toLongLong();
+                empresa.Banco = e.Ler(s, "banco");
+                empresa.Agencia = e.Ler(s, "agencia");
+                empresa.Quitacao = LerData(e.Ler(s, "quitacao"));
+                empresa.Processamento = LerData(e.Ler(s, "processamento"));
+                empresa.Recolhimento = l.pagamento;
+                if (!empresa.GravarGuiaRetornada()) throw EBancoDados(QStringLiteral("Falha ao gravar a guia."));
+                ++FEmpresas;
+            } else if (t == "40") {
+                const TLayout& w = lr::Trabalhador();
+                trabalhador = TGuiaTrabalhador();
+                trabalhador.CodigoBarras = empresa.CodigoBarras;
+                trabalhador.PIS = w.Ler(s, "pis").toLongLong();
+                trabalhador.Categoria = w.Ler(s, "categoria").toInt();
+                trabalhador.Admissao = LerData(w.Ler(s, "admissao"));
+                trabalhador.Nome = w.Ler(s, "nome").trimmed();
+                trabalhador.Opcao = LerData(w.Ler(s, "opcao"));
+                trabalhador.Movimentacao = LerData(w.Ler(s, "dataMovimentacao"));
+                trabalhador.CodigoMovimentacao = w.Ler(s, "movimentacao").trimmed();
+                trabalhador.Aviso = w.Ler(s, "aviso").toLongLong();
+                trabalhador.Dissidio = LerData(w.Ler(s, "dissidio"));
+                trabalhador.Nascimento = LerData(w.Ler(s, "nascimento"));
+                trabalhador.CTPS = w.Ler(s, "ctps").toLongLong();
+                trabalhador.SerieCTPS = w.Ler(s, "serieCtps").toLongLong();
+                trabalhador.TipoTomador = w.Ler(s, "tipoInscricaoTomador").toLongLong();
+                trabalhador.InscricaoTomador = w.Ler(s, "inscricaoTomador").toLongLong();
+                trabalhador.RemuneracaoAnterior = Centavos(w.Ler(s, "remuneracaoAnterior")) / 100.0;
+                trabalhador.RemuneracaoRescisao = Centavos(w.Ler(s, "remuneracaoRescisao")) / 100.0;
+                trabalhador.AvisoPrevio = Centavos(w.Ler(s, "valorAviso")) / 100.0;
+                trabalhador.BaseMulta = Centavos(w.Ler(s, "baseMulta")) / 100.0;
+            } else if (t == "42") {
+                for (const QString& c : lr::ColunasValores())
+                    trabalhador.Valores.insert(c, Centavos(lr::Valores().Ler(s, c)) / 100.0);
+                if (!trabalhador.GravarGuiaTrabalhador())
+                    throw EBancoDados(QStringLiteral("Falha ao gravar a guia individual."));
+                ++FVinculos;
+                // The closed bond of this guide is now processed.
+                FProcessados += bd->ExecutarSQL(QStringLiteral("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 "
+                                               "WHERE IC_ESTADO_MOVIMENTO = 2 AND NU_TIPO_INSO_EMPRA = %1 AND "
+                                               "NU_INSCRICAO = %2 AND NU_PIS = %3 AND NU_CATEGORIA = %4 AND "
+                                               "DT_ADMISSAO_VINCULO = %5")
+                                    .arg(lr::Valores().Ler(s, "tipoInscricao").toInt())
+                                    .arg(lr::Valores().Ler(s, "inscricao").toLongLong())
+                                    .arg(trabalhador.PIS)
+                                    .arg(trabalhador.Categoria)
+                                    .arg(TUtilitarios::SqlData(trabalhador.Admissao)));
+            }
+            if (FProgresso) FProgresso->Avancar();
+        }
+        if (Cancelado()) {
+            desfazer();
+            return false;
+        }
+        if (propria) bd->Commit();
+        return true;
+    } catch (const EBancoDados&) {
+        desfazer();
+        FEmpresas = FVinculos = FProcessados = 0;
+        return false;
+    }
+}
+
+bool TTarefaRetornoGuia::Executar(IProgressoTarefa& progresso) {
+    FLeitor.DefinirNomeArquivo(FArquivo);
+    FLeitor.DefinirProgresso(&progresso);
+    const bool ok = FLeitor.Executar();
+    FCodigo = ok ? QString() : FLeitor.CodigoMensagem();
+    return ok;
+}

@@ -1,0 +1,248 @@
+// tolv-cli carregar-guias: the processed-guides file the operator returns for
+// a closing of the example payroll (built from the lines the register keeps,
+// company records completed with bank, branch and dates) loads back: guides
+// completed, bonds processed; a bad record of each kind refuses the whole file
+// and nothing is stored.
+#include "common/FolhaTeste.h"
+#include "common/TolvTeste.h"
+#include "files/out/unTArquivo.h"
+#include "files/out/unTLayoutRescisorio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+struct Resultado {
+    int codigo = -1;
+    QString saida, erro;
+};
+
+Resultado Cli(const QStringList& args) {
+    QProcess p;
+    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    Resultado r;
+    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.saida = QString::fromUtf8(p.readAllStandardOutput());
+    r.erro = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QDate PrimeiroPagamento(TAmbienteTeste& amb) {
+    auto ds = amb.Sessao().AbrirConsulta("SELECT MIN(DT_RECOLHIMENTO_PRORATA) FROM SVADBT18_INDICE_PRORATA");
+    ds->First();
+    return ds->Fields(0).AsDate();
+}
+
+int Contar(TAmbienteTeste& amb, const QString& sql) {
+    auto ds = amb.Sessao().AbrirConsulta("SELECT COUNT(*) FROM " + sql);
+    ds->First();
+    return ds->Fields(0).AsInteger();
+}
+
+void Por(QString& linha, int posicao, const QString& valor) { linha.replace(posicao - 1, valor.size(), valor); }
+
+} // namespace
+
+class TesteProcessoGuias : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TAmbienteTeste> amb;
+    QStringList retorno; // the returned file, good
+    QString identificador;
+
+    // Writes the lines as a file and loads it.
+    Resultado Carregar(const QStringList& linhas) {
+        amb->GravarArquivo("RETORNO.QY", linhas);
+        return Cli({"--pasta", amb->Pasta(), "carregar-guias", amb->Caminho("RETORNO.QY")});
+    }
+
+private slots:
+    void initTestCase() {
+        amb = std::make_unique<TAmbienteTeste>();
+        const QString pasta = amb->Pasta();
+        QFile f(TAmbienteTeste::PastaFontes() + "/examples/TOLV.RE");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList folha = TArquivo::DividirLinhas(TArquivo::DecodificarBytes(f.readAll()));
+        FolhaTeste::Por(folha.first(), 292, FolhaTeste::Data(PrimeiroPagamento(*amb)));
+        amb->GravarArquivo("TOLV.RE", folha);
+        QCOMPARE(Cli({"--pasta", pasta, "importar-folha", amb->Caminho("TOLV.RE")}).codigo, 0);
+        QCOMPARE(Cli({"--pasta", pasta, "movimento", "participar", "--todos"}).codigo, 0);
+        QVERIFY(QDir().mkpath(amb->Caminho("envio")));
+        const Resultado r =
+            Cli({"--pasta", pasta, "fechar", "--destino", amb->Caminho("envio"), "--declaro-anotacao-ctps"});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QCOMPARE(Contar(*amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), 7);
+
+        // The operator's answer: the file sent, each company record with its
+        // bank, branch, payment and processing dates.
+        auto ds = amb->Sessao().AbrirConsulta("SELECT NU_IDENTIFICADOR_ARQUIVO, DE_LINHA_ARQUIVO FROM "
+                                              "SVADBG14_OCORRENCIA_GUIA ORDER BY NU_LINHA");
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            identificador = ds->Fields(0).AsString();
+            QString l = ds->Fields(1).AsString();
+            if (l.startsWith("10")) {
+                Por(l, 261, "104");
+                Por(l, 264, "01234");
+                Por(l, 269, "15062026");
+                Por(l, 277, "16062026");
+            }
+            retorno << l;
+        }
+        QVERIFY(retorno.size() > 6);
+        QVERIFY(retorno.first().startsWith("00") && retorno.last().startsWith("90"));
+    }
+    void cleanupTestCase() { amb.reset(); }
+
+    void ajudaEUso() {
+        QCOMPARE(Cli({"carregar-guias"}).codigo, 2);
+        QVERIFY(Cli({"--help"}).saida.contains("carregar-guias ARQUIVO"));
+        const Resultado r = Cli({"--pasta", amb->Pasta(), "carregar-guias", amb->Caminho("nao-existe.QY")});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.saida.contains(";0151;"), qPrintable(r.saida + r.erro));
+    }
+
+    // Every kind of bad record refuses the whole file: nothing completed, no
+    // bond processed.
+    void registroRuimRecusaTudo_data() {
+        QTest::addColumn<QString>("tipo");     // record type to spoil (first of the type)
+        QTest::addColumn<int>("posicao");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("codigo");   // inconsistency expected
+        QTest::newRow("00 tipo de remessa") << "00" << 54 << "2" << "0131";
+        QTest::newRow("00 identificador") << "00" << 341 << "12345678901234567890123456789A" << "0451";
+        QTest::newRow("10 data de recolhimento") << "10" << 269 << "00000000" << "0212";
+        QTest::newRow("10 zeros") << "10" << 18 << "1" << "0013";
+        QTest::newRow("10 banco") << "10" << 261 << "1X4" << "0011";
+        QTest::newRow("40 categoria") << "40" << 52 << "X1" << "0011";
+        QTest::newRow("42 valor") << "42" << 54 << "A" << "0011";
+        QTest::newRow("42 chave diferente do 40") << "42" << 33 << "99999999999" << "0349";
+        QTest::newRow("80 deposito um centavo") << "80" << 54 << "" << "0315";
+        QTest::newRow("80 quantidade de 40") << "80" << 159 << "000099" << "0322";
+        QTest::newRow("90 brancos") << "90" << 200 << "X" << "0009";
+        QTest::newRow("tipo desconhecido") << "42" << 1 << "43" << "0113";
+        QTest::newRow("linha de 501") << "40" << 0 << "" << "0410";
+        QTest::newRow("ordem") << "42" << 1 << "40" << "0135";
+    }
+    void registroRuimRecusaTudo() {
+        QFETCH(QString, tipo);
+        QFETCH(int, posicao);
+        QFETCH(QString, valor);
+        QFETCH(QString, codigo);
+        QStringList linhas = retorno;
+        int i = 0;
+        while (!linhas.at(i).startsWith(tipo)) ++i;
+        QString& l = linhas[i];
+        if (codigo == "0410") {
+            l = l.left(501);
+        } else if (codigo == "0315") {
+            // One cent more on the company deposit.
+            const qint64 v = l.mid(53, 15).toLongLong() + 1;
+            Por(l, 54, QString("%1").arg(v, 15, 10, QChar('0')));
+        } else {
+            Por(l, posicao, valor);
+        }
+        const Resultado r = Carregar(linhas);
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.saida.contains(";" + codigo + ";"), qPrintable(r.saida + r.erro));
+        QCOMPARE(Contar(*amb, "SVADBG08_GUIA_TOTALIZADORA WHERE NU_BANCO IS NOT NULL OR DT_QUITACAO IS NOT NULL"), 0);
+        QCOMPARE(Contar(*amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), 0);
+        QCOMPARE(Contar(*amb, "SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5"),
+                 r.saida.count(QRegularExpression("^\\d+;\\d\\d;\\d{4};", QRegularExpression::MultilineOption)));
+    }
+
+    // The secure channel's receipt: signed in the test with a throw-away key
+    // and certificate made by the openssl tool.
+    void reciboDoProtocolo_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("codigo"); // "" = registered
+        QTest::newRow("byte alterado") << "alterado" << "FE0491";
+        QTest::newRow("nao e xml") << "texto" << "FE0348";
+        QTest::newRow("sem rodape") << "semRodape" << "FE0348";
+        QTest::newRow("arquivo desconhecido") << "desconhecido" << "FE0486";
+        QTest::newRow("assinatura lixo") << "lixo" << "FE0491";
+        QTest::newRow("valido") << "valido" << "";
+    }
+    void reciboDoProtocolo() {
+        QFETCH(QString, caso);
+        QFETCH(QString, codigo);
+        const QString pasta = amb->Pasta();
+        auto openssl = [&](const QStringList& a) {
+            QProcess p;
+            p.setWorkingDirectory(pasta);
+            p.start("openssl", a);
+            return p.waitForFinished(60000) && p.exitCode() == 0;
+        };
+        if (!QFile::exists(amb->Caminho("assinatura.der"))) {
+            QVERIFY(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "chave.pem", "-out",
+                             "cert.pem", "-subj", "/CN=Canal de teste", "-days", "2"}));
+            QFile c(amb->Caminho("conteudo.txt"));
+            QVERIFY(c.open(QIODevice::WriteOnly));
+            c.write("RECIBO DO ARQUIVO " + identificador.toLatin1() + "\n");
+            c.close();
+            QVERIFY(openssl({"smime", "-sign", "-binary", "-nodetach", "-in", "conteudo.txt", "-signer", "cert.pem",
+                             "-inkey", "chave.pem", "-outform", "DER", "-out", "assinatura.der"}));
+        }
+        QFile a(amb->Caminho("assinatura.der"));
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QByteArray der = a.readAll();
+        if (caso == "alterado") {
+            const int i = der.indexOf("RECIBO DO ARQUIVO");
+            QVERIFY(i > 0);
+            der[i + 2] = 'X';
+        }
+        const QString protocolo = "ABCDEFGH12345678ABCDEFGH12345678";
+        QByteArray assinatura = caso == "lixo" ? QByteArray("bm90IGEgc2lnbmF0dXJl") : der.toBase64();
+        QByteArray xml = "<?xml version=\"1.0\"?>\n<receipt><body><info/></body><footer><signature>" + assinatura +
+                         "</signature><content_id>" +
+                         (caso == "desconhecido" ? QByteArray(30, '9') : identificador.toLatin1()) +
+                         "</content_id><protocol_id>" + protocolo.toLatin1() +
+                         "</protocol_id><protocol_date>20/06/2026</protocol_date></footer></receipt>\n";
+        if (caso == "texto") xml = "isto nao e um recibo";
+        if (caso == "semRodape") xml = "<receipt><body/></receipt>";
+        QFile r(amb->Caminho("RECIBO.xml"));
+        QVERIFY(r.open(QIODevice::WriteOnly));
+        r.write(xml);
+        r.close();
+        const Resultado res = Cli({"--pasta", pasta, "protocolo", amb->Caminho("RECIBO.xml")});
+        if (codigo.isEmpty()) {
+            QVERIFY2(res.codigo == 0, qPrintable(res.saida + res.erro));
+            QVERIFY(res.saida.contains(identificador + ";" + protocolo + ";20/06/2026"));
+            QCOMPARE(Contar(*amb, "SVADBG13_ARQUIVO WHERE CO_PROTOCOLO = '" + protocolo +
+                                      "' AND DT_ENVIO_PROTOCOLO = '2026-06-20'"),
+                     1);
+        } else {
+            QCOMPARE(res.codigo, 1);
+            QVERIFY2(res.erro.contains(codigo), qPrintable(res.erro));
+            QCOMPARE(Contar(*amb, "SVADBG13_ARQUIVO WHERE CO_PROTOCOLO IS NOT NULL"), 0);
+        }
+    }
+
+    // The good file, twice: the guides completed, the bonds processed, and the
+    // second load harmless.
+    void carregaDeVolta() {
+        for (int vez = 0; vez < 2; ++vez) {
+            const Resultado r = Carregar(retorno);
+            QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+            QVERIFY2(r.saida.contains(identificador + ";"), qPrintable(r.saida));
+            QVERIFY(r.saida.contains(vez == 0 ? ";7;7\n" : ";7;0\n"));
+        }
+        const int empresas = Contar(*amb, "SVADBG08_GUIA_TOTALIZADORA");
+        QVERIFY(empresas >= 1);
+        QCOMPARE(Contar(*amb, "SVADBG08_GUIA_TOTALIZADORA WHERE NU_BANCO = '104' AND NU_AGENCIA = '01234' AND "
+                              "DT_QUITACAO = '2026-06-15' AND DT_PROCESSAMENTO = '2026-06-16'"),
+                 empresas);
+        QCOMPARE(Contar(*amb, "SVADBG09_GUIA_INDIVIDUAL"), 7);
+        QCOMPARE(Contar(*amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), 7);
+        QCOMPARE(Contar(*amb, "SVADBG13_ARQUIVO WHERE IC_ARQUIVO_VALIDO = 'S' AND IC_ARQUIVO_ATENDIDO = 'S'"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteProcessoGuias)
+#include "test_processo_guias.moc"
