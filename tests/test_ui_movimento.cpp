@@ -10,7 +10,9 @@
 #include "app/ui/uArvore.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
+#include "calc/ui/uDetalhesRecolEmp.h"
 #include "calc/ui/uSimulaMovimento.h"
+#include "guides/ui/uQReportPreview.h"
 #include "calc/unDatasProcesso.h"
 #include "calc/unTMovimento.h"
 #include "files/in/unTArqFolha.h"
@@ -128,17 +130,34 @@ private slots:
 
         // The simulation: companies with totals, then the workers of the first.
         int empresas = 0, trabalhadores = 0;
+        QString tituloMemoria, statusMemoria;
         QuandoAbrir("frmSimulaMovimento", [&](QWidget* j) {
             auto* s = static_cast<TfrmSimulaMovimento*>(j);
             empresas = s->grdEmpresa->rowCount();
             s->pgcSimulacao->setCurrentIndex(1);
             trabalhadores = s->grdTrabalhador->rowCount();
             QVERIFY(s->btnDetalhes->isVisible());
+            // The details of the first worker open its memory of calculation.
+            s->grdTrabalhador->setCurrentCell(0, 0);
+            QuandoAbrir("frmDetalhesRecolEmp", [&](QWidget* dj) {
+                auto* d = static_cast<TfrmDetalhesRecolEmp*>(dj);
+                QVERIFY(d->ChaveAtual().count(':') == 4);
+                QuandoAbrir("frmQRPreview", [&](QWidget* p) {
+                    tituloMemoria = p->windowTitle();
+                    statusMemoria = static_cast<TfrmQRPreview*>(p)->TextoStatus();
+                    p->close();
+                });
+                QTest::mouseClick(d->btnMemoria, Qt::LeftButton);
+                d->accept();
+            });
+            QTest::mouseClick(s->btnDetalhes, Qt::LeftButton);
             s->accept();
         });
         QTest::mouseClick(m->btnSimulacao, Qt::LeftButton);
         QVERIFY(empresas >= 1);
         QVERIFY(trabalhadores >= 1);
+        QCOMPARE(tituloMemoria, QString::fromUtf8("Memória de Cálculo"));
+        QVERIFY2(statusMemoria.startsWith(QString::fromUtf8("Página 1 de ")), qPrintable(statusMemoria));
         QCOMPARE(Contar("SVADBG06_INFORMACAO_RESCISAO WHERE DT_DEVIDA_RESCISAO IS NOT NULL"), 0);
 
         // The closing: checks, confirmation, the declaration, and then the
