@@ -1,5 +1,6 @@
 #include "guides/unTCatalogoRelatorios.h"
 
+#include "guides/unTRelArquivosEnviados.h"
 #include "guides/unTRelGuias.h"
 #include "guides/unTRelInconsistencia.h"
 #include "guides/unTRelMemoriaCalculo.h"
@@ -8,7 +9,8 @@
 
 QStringList NomesRelatorios() {
     return {QStringLiteral("inconsistencias"), QStringLiteral("fechamento"), QStringLiteral("guia"),
-            QStringLiteral("comprovante"), QStringLiteral("memoria-calculo")};
+            QStringLiteral("comprovante"), QStringLiteral("memoria-calculo"),
+            QStringLiteral("arquivos-enviados")};
 }
 
 QString UsoRelatorios() {
@@ -22,7 +24,11 @@ QString UsoRelatorios() {
         "                                     comprovantes/demonstrativos dos trabalhadores da guia\n"
         "    memoria-calculo --vinculo TIPO:INSCRICAO:PIS:CAT:dd/mm/aaaa [--data dd/mm/aaaa]\n"
         "                                     memória de cálculo do vínculo na data de pagamento\n"
-        "                                     do movimento aberto ou na de --data (nada é gravado)\n");
+        "                                     do movimento aberto ou na de --data (nada é gravado)\n"
+        "    arquivos-enviados [--tipo 3|6|7] [--arquivo IDENTIFICADOR ...] [--inscricao NUMERO ...]\n"
+        "                                     arquivos do registro de envios: 3 rescisórios (padrão,\n"
+        "                                     com os complementares), 6 solicitações de reenvio,\n"
+        "                                     7 solicitações de saldo rescisório\n");
 }
 
 QString TextoMensagemRelatorio(const QString& codigo) {
@@ -137,6 +143,30 @@ TCriacaoRelatorio MemoriaCalculo(const QStringList& a) {
     return r;
 }
 
+TCriacaoRelatorio ArquivosEnviados(const QStringList& a) {
+    int tipo = 3;
+    QStringList arquivos, inscricoes;
+    for (int i = 0; i < a.size(); ++i) {
+        const QString& x = a.at(i);
+        if (i + 1 >= a.size()) return Uso(QStringLiteral("argumento inválido: ") + x);
+        if (x == QLatin1String("--tipo")) {
+            tipo = a.at(++i).toInt();
+            if (tipo != 3 && tipo != 6 && tipo != 7) return Uso(QStringLiteral("tipo inválido: ") + a.at(i));
+        } else if (x == QLatin1String("--arquivo")) {
+            arquivos << a.at(++i);
+        } else if (x == QLatin1String("--inscricao")) {
+            inscricoes << a.at(++i);
+        } else {
+            return Uso(QStringLiteral("argumento inválido: ") + x);
+        }
+    }
+    auto rel = std::make_unique<TRelArquivosEnviados>(tipo);
+    if (!rel->Carregar(arquivos, inscricoes)) return SemDados(TRelArquivosEnviados::MensagemSemDados());
+    TCriacaoRelatorio r;
+    r.relatorio = std::move(rel);
+    return r;
+}
+
 } // namespace
 
 TCriacaoRelatorio CriarRelatorio(const QString& nome, const QStringList& a) {
@@ -145,5 +175,6 @@ TCriacaoRelatorio CriarRelatorio(const QString& nome, const QStringList& a) {
     if (nome == QLatin1String("guia")) return Guia(a);
     if (nome == QLatin1String("comprovante")) return Comprovante(a);
     if (nome == QLatin1String("memoria-calculo")) return MemoriaCalculo(a);
+    if (nome == QLatin1String("arquivos-enviados")) return ArquivosEnviados(a);
     return Uso(QStringLiteral("relatório desconhecido: ") + nome);
 }
