@@ -3,6 +3,7 @@
 #include "files/in/ui/uImportarFolha.h"
 #include "guides/ui/uQReportPreview.h"
 #include "guides/unTCatalogoRelatorios.h"
+#include "maintenance/ui/uRestaurarBackup.h"
 #include "registry/unTInconsistencia.h"
 #include "store/unTUtilitarios.h"
 
@@ -39,4 +40,7 @@ bool VisualizarInconsistencias(QWidget* pai, int arquivo) {
 void InstalarRelatorios() {
     DefinirRelatorioInconsistenciasFolha(
         [](QWidget* pai) { VisualizarInconsistencias(pai, INCONSISTENCIA_FOLHA_PAGAMENTO); });
+    // A restore whose checks recorded inconsistencies offers the closing report.
+    DefinirRelatorioInconsistenciasRestauracao(
+        [](QWidget* pai) { VisualizarInconsistencias(pai, INCONSISTENCIA_FECHAMENTO); });
 }
