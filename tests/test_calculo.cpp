@@ -838,6 +838,28 @@ private slots:
         QCOMPARE(r.codigo, 2);
     }
 
+    void rastroNaoMudaResultados() {
+        // The same bond with and without the trace: the same amounts; the
+        // index rows are kept only with it.
+        TCaso c;
+        Gravar(c);
+        Indices(D(1, 5, 2018), D(15, 5, 2018), 0.012, 1.01, 0.09, 0.085, 0.082, {D(6, 4, 2018)}, 0.09, 0.55, 2017);
+        DefinirPagamento(D(15, 5, 2018));
+        TCalculo sem, com;
+        com.DefinirRastro(true);
+        QVERIFY(sem.CalcularVinculo(Dados(c)));
+        QVERIFY(com.CalcularVinculo(Dados(c)));
+        for (int cod : {406, 407, 408, 400}) {
+            const TLinhaCalculo& a = sem.Linha(cod);
+            Conferir(com.Linha(cod), {a.deposito, a.jam, a.multa, a.contribuicao, a.multaContribuicao});
+            QCOMPARE(com.Linha(cod).vencimento, a.vencimento);
+            QVERIFY(sem.RastroLinha(cod).indices.isEmpty());
+            QVERIFY(!com.RastroLinha(cod).indices.isEmpty());
+            QCOMPARE(com.RastroLinha(cod).coeficienteAtraso, sem.RastroLinha(cod).coeficienteAtraso);
+        }
+        QCOMPARE(com.TotalRecolhimento(), sem.TotalRecolhimento());
+    }
+
     void memoriaDeCalculoFalha() {
         // A date outside the loaded edition: the memory shows where the
         // calculation stopped and its error, without totals.

@@ -67,6 +67,44 @@ private slots:
     void initTestCase() { DefinirInterfaceUsuario(&FRoteiro); }
     void cleanupTestCase() { DefinirInterfaceUsuario(nullptr); }
 
+    void marcacaoComFalhasAbreInconsistencias() {
+        // A bond that cannot take part: FE0224 answered Yes opens the
+        // closing-inconsistency report in the preview.
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        QFile f(TAmbienteTeste::PastaFontes() + "/examples/TOLV.RE");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList linhas = TArquivo::DividirLinhas(TArquivo::DecodificarBytes(f.readAll()));
+        const QDate pagamento = PrimeiroPagamento();
+        FolhaTeste::Por(linhas.first(), 292, FolhaTeste::Data(pagamento));
+        amb.GravarArquivo("TOLV.RE", linhas);
+        TTarefaFolha tarefa(amb.Caminho("TOLV.RE"));
+        TProgressoSimples progresso;
+        QVERIFY(ExecutarTarefa(tarefa, progresso).Sucesso);
+        TMovimento::EncerrarMovimento();
+        QVERIFY(TMovimento().AbrirMovimento(QDateParaData(pagamento)));
+        // One bond terminates 40 days after the payment.
+        DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '" +
+                               pagamento.addDays(40).toString("yyyy-MM-dd") +
+                               "' WHERE NU_PIS = (SELECT MIN(NU_PIS) FROM SVADBG04_VINCULO_EMPREGATICIO)");
+
+        TfrmPrincipal w;
+        w.show();
+        w.tabArvore->setCurrentIndex(1);
+        w.SelecionarNo(Arvore()->Raiz());
+        QString status;
+        QuandoAbrir("frmQRPreview", [&](QWidget* j) {
+            status = static_cast<TfrmQRPreview*>(j)->TextoStatus();
+            j->close();
+        });
+        FRoteiro.textos.clear();
+        w.actMarcarTodos->trigger();
+        QVERIFY(Contar("SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3") >= 1);
+        QCOMPARE(FRoteiro.textos.size(), 1);
+        QVERIFY2(FRoteiro.textos[0].startsWith("FE0224"), qPrintable(FRoteiro.textos[0]));
+        QCOMPARE(status, QString::fromUtf8("Página 1 de 1"));
+    }
+
     void aberturaMarcacaoSimulacaoEFechamento() {
         TAmbienteTeste amb;
         CarregarDataEdital();

@@ -242,19 +242,21 @@ double TCalculo::CoeficienteJAM(int categoria, TDateTime competencia, TDateTime 
         "WHERE DT_EDITAL_SIMPLIFICADO      = " +
             Literal(edital) + " AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competencia),
         cache);
-    const QString tabela = QStringLiteral("SVADBT17_INDICE_SIMPLIFICADO");
-    const QString chave = "edital " + TextoData(edital) + ", competência " + TextoData(competencia);
-    const int classe = categoria == 2 ? 5 : ClasseOpcao(opcao);
-    const QString coluna = classe < 0 ? QStringLiteral("(opção anterior a 1967: sem coluna)")
-                                      : categoria == 2 ? QStringLiteral("IN_JAM_OPCAO_MAIOR_0971")
-                                                       : "IN_JAM_OPCAO" + SufixoOpcao(opcao);
+    if (lidos) {
+        const int classe = categoria == 2 ? 5 : ClasseOpcao(opcao);
+        const QString coluna = classe < 0 ? QStringLiteral("(opção anterior a 1967: sem coluna)")
+                                          : categoria == 2 ? QStringLiteral("IN_JAM_OPCAO_MAIOR_0971")
+                                                           : "IN_JAM_OPCAO" + SufixoOpcao(opcao);
+        Anotar(lidos, QStringLiteral("SVADBT17_INDICE_SIMPLIFICADO"), coluna,
+               "edital " + TextoData(edital) + ", competência " + TextoData(competencia), linha && classe >= 0,
+               linha && classe >= 0 ? linha->at(classe) : 0);
+    }
     if (!linha) {
-        Anotar(lidos, tabela, coluna, chave, false, 0);
         GravarInconsistenciaIndice();
         return -1;
     }
-    Anotar(lidos, tabela, coluna, chave, classe >= 0, classe >= 0 ? linha->at(classe) : 0);
     if (categoria == 2) return linha->at(5);
+    const int classe = ClasseOpcao(opcao);
     return classe < 0 ? -1 : linha->at(classe);
 }
 
@@ -277,7 +279,8 @@ double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& v
                                  : QStringLiteral("SELECT VR_INDICE FROM SVADBT16_INDICE_GUIA_RESCISORIA "
                                                   "WHERE DT_EDITAL_GUIA                    = ");
     const auto linha = LinhaIndice(cabeca + resto, cache);
-    Anotar(lidos, QStringLiteral("SVADBT16_INDICE_GUIA_RESCISORIA"),
+    if (lidos)
+        Anotar(lidos, QStringLiteral("SVADBT16_INDICE_GUIA_RESCISORIA"),
            multa ? QStringLiteral("VR_INDICE_MULTA_RESCISORIA") : QStringLiteral("VR_INDICE"),
            "edital " + TextoData(edital) + ", vencimento " + TextoData(vencimentoBusca) + ", recolhimento " +
                TextoData(pagamentoBusca),
@@ -297,7 +300,7 @@ double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento,
     const int meses = (Ano(edital) - Ano(competencia)) * 12 + Mes(edital) - Mes(competencia);
     double proRata = 0;
     bool precisaFator = false;
-    {
+    if (lidos) {
         static const char* const colunas[3] = {"IN_ATRASO_2_MESES", "IN_ATRASO_1_MES", "IN_ATRASO_MES"};
         const int c = meses >= 2 ? 0 : meses == 1 ? 1 : meses == 0 ? 2 : -1;
         Anotar(lidos, QStringLiteral("SVADBT18_INDICE_PRORATA"),
@@ -343,7 +346,8 @@ double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento,
         } else {
             if (opcaoClasse >= 0) fator = s->at(opcaoClasse * 2 + (classe - 1));
         }
-        Anotar(lidos, QStringLiteral("SVADBT17_INDICE_SIMPLIFICADO"),
+        if (lidos)
+            Anotar(lidos, QStringLiteral("SVADBT17_INDICE_SIMPLIFICADO"),
                opcaoClasse < 0 ? QStringLiteral("(opção anterior a 1967: fator 1)")
                                : QString::fromLatin1(colunas[opcaoClasse * 2 + (classe - 1)]),
                "edital " + TextoData(edital) + ", competência " + TextoData(competenciaIndice), s.has_value(),
@@ -405,7 +409,7 @@ bool TCalculo::CalcularVinculo(const TDadosCalculo& dados) {
             if (Presente(credito) && Presente(E) &&
                 Ano(credito) * 100 + Mes(credito) < Ano(E) * 100 + Mes(E)) {
                 const double coef = CoeficienteJAM(dados.categoria, PrimeiroDiaMesesDepois(credito, -1), O, E, &FCache,
-                                                   &FRastro.indicesSaldo);
+                                                   FRastrear ? &FRastro.indicesSaldo : nullptr);
                 FRastro.coeficienteSaldo = coef;
                 FRastro.regraBaseMulta += ", corrigido pelo JAM desde o crédito de juros de " + TextoData(credito) +
                                           ": JAM do saldo = T2(saldo × coeficiente)";
@@ -548,6 +552,8 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
     TDateTime K = C;
     if (l.codigo != LINHA_MES_ANTERIOR && Dia(V) <= 10 && MesmoMes(V, C)) K = PrimeiroDiaMesesDepois(C, -1);
     rt.competenciaIndice = K;
+    rt.calculada = true;
+    QVector<TIndiceLido>* lidos = FRastrear ? &rt.indices : nullptr;
 
     // 3. Late coefficient.
     double I = 0;
@@ -555,17 +561,17 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
     if (atrasada) {
         if (multaLinha) {
             rt.regraAtraso = QStringLiteral("Multa rescisória em atraso: índice da guia rescisória (multa)");
-            I = IndiceGuiaRescisoria(true, E, V, P, T, nullptr, &FCache, &rt.indices);
+            I = IndiceGuiaRescisoria(true, E, V, P, T, nullptr, &FCache, lidos);
         } else if (V >= R) {
-            rt.regraAtraso = "Vencimento a partir do vencimento mensal da competência (" + TextoData(R) +
+            if (FRastrear) rt.regraAtraso = "Vencimento a partir do vencimento mensal da competência (" + TextoData(R) +
                              "): índice pró-rata × fator simplificado da competência " + TextoData(K) +
                              ", truncado em 9 casas";
-            I = IndiceProRata(K, P, C, O, E, &FCache, &rt.indices);
+            I = IndiceProRata(K, P, C, O, E, &FCache, lidos);
         } else {
-            rt.regraAtraso = "Vencimento antes do vencimento mensal da competência (" + TextoData(R) +
+            if (FRastrear) rt.regraAtraso = "Vencimento antes do vencimento mensal da competência (" + TextoData(R) +
                              "): índice da guia rescisória";
             bool encontrado = false;
-            I = IndiceGuiaRescisoria(false, E, V, P, T, &encontrado, &FCache, &rt.indices);
+            I = IndiceGuiaRescisoria(false, E, V, P, T, &encontrado, &FCache, lidos);
             if (!encontrado) {
                 l.sucesso = false;
                 return false;
@@ -587,11 +593,11 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
         TDateTime referencia = C;
         if (l.codigo != LINHA_MES_ANTERIOR && MesmoMes(V, C) && Dia(V) <= 10) referencia = PrimeiroDiaMesesDepois(C, -1);
         if (lim >= DiasDaData(referencia)) {
-            rt.regraJAM = "Competência " + TextoData(referencia) + " até dois meses antes do edital (" +
+            if (FRastrear) rt.regraJAM = "Competência " + TextoData(referencia) + " até dois meses antes do edital (" +
                           TextoData(limite) + "): coeficiente JAM da competência " + TextoData(K);
-            J = CoeficienteJAM(dados.categoria, K, O, E, &FCache, &rt.indices);
+            J = CoeficienteJAM(dados.categoria, K, O, E, &FCache, lidos);
         } else {
-            rt.regraJAM = "Competência " + TextoData(referencia) + " posterior a " + TextoData(limite) +
+            if (FRastrear) rt.regraJAM = "Competência " + TextoData(referencia) + " posterior a " + TextoData(limite) +
                           " (dois meses antes do edital): sem JAM";
         }
         rt.coeficienteJAM = J;
@@ -640,7 +646,7 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
         }
     }
 
-    {
+    if (FRastrear) {
         static const char* const nomes[] = {"", "A", "B", "B0", "C", "D"};
         rt.formula = QString::fromLatin1(nomes[f.tipo]);
         rt.taxaDeposito = f.r;

@@ -100,6 +100,7 @@ struct TIndiceLido {
 // the rows they came from, and the formula with its rates. Only read back (the
 // memory-of-calculation report); the results never depend on it.
 struct TRastroLinha {
+    bool calculada = false;       // the engine reached this line
     QString regraVencimento;
     TDateTime competenciaIndice = DataVazia;
     QString regraAtraso;          // which late coefficient, or why none
@@ -178,7 +179,11 @@ public:
     double BaseMultaRescisoria() const { return FBaseMultaRescisoria; }
     TDateTime DataPagamentoCalculo() const { return FPagamento; }
     TDateTime EditalCalculo() const { return FEdital; }
-    // What the last calculation used: rules, index rows and formulas.
+    // Whether the calculations keep the rule texts and index rows read (off by
+    // default: the closing computes every bond without them).
+    void DefinirRastro(bool rastrear) { FRastrear = rastrear; }
+    // What the last calculation used: rules, index rows and formulas (the
+    // texts and rows only when the trace is on).
     const TRastroCalculo& Rastro() const { return FRastro; }
     const TRastroLinha& RastroLinha(int codigo) const;
 
@@ -235,4 +240,5 @@ private:
     TDateTime FPagamento = DataVazia;
     TDateTime FEdital = DataVazia;
     TRastroCalculo FRastro;
+    bool FRastrear = false;
 };

@@ -106,6 +106,7 @@ bool TRelMemoriaCalculo::Carregar(int tipo, qint64 inscricao, qint64 pis, int ca
         }
     }
     motor.DefinirDataPagamento(pagamento);
+    motor.DefinirRastro(true);
 
     // The engine may record a missing index row: nothing of this run is kept.
     auto& bd = *DBUtils();
@@ -172,7 +173,7 @@ bool TRelMemoriaCalculo::Carregar(int tipo, qint64 inscricao, qint64 pis, int ca
         const TRastroLinha& r = motor.RastroLinha(info.codigo);
         const bool multa = info.codigo == TCalculo::LINHA_MULTA;
         add.secao = QString::fromUtf8(info.titulo);
-        if (r.regraAtraso.isEmpty()) {
+        if (!r.calculada) {
             add(QString::fromUtf8("Não calculada"),
                 parou ? QString::fromUtf8("O cálculo parou em uma linha anterior.")
                       : QString::fromUtf8("O cálculo parou antes das linhas."));

@@ -5,6 +5,7 @@
 #include "guides/unTCatalogoRelatorios.h"
 #include "maintenance/ui/uRestaurarBackup.h"
 #include "registry/unTInconsistencia.h"
+#include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
 
 #include <QApplication>
@@ -21,7 +22,11 @@ bool VisualizarRelatorio(QWidget* pai, const QString& nome, const QStringList& a
     }
     QApplication::restoreOverrideCursor();
     if (!c.relatorio) {
-        if (!c.codigoMensagem.isEmpty()) Utilitarios()->MostrarMensagem(c.codigoMensagem, mtInformacao);
+        if (!c.codigoMensagem.isEmpty())
+            Utilitarios()->MostrarMensagem(c.codigoMensagem, mtInformacao);
+        else if (!c.mensagem.isEmpty()) // a report that could not be built says why
+            InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao), c.mensagem, BOTOES_OK,
+                                        bOK, 0);
         return false;
     }
     TQReportPreview preview;
