@@ -1,10 +1,12 @@
 // The termination calculation: due dates, competences, indicators, amounts,
 // failures and the stored UPDATE, over bonds and index rows written by the tests.
+#include "common/RelatorioTeste.h"
 #include "common/TolvTeste.h"
 
 #include "calc/unTCalculo.h"
 #include "calc/unTDiaUtil.h"
 #include "calc/unTEdicaoDemonstracao.h"
+#include "guides/unTRelMemoriaCalculo.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTVinculo.h"
 
@@ -775,6 +777,123 @@ private slots:
                       "1:11222333000181:12345678919:1:01/02/2010"});
         QVERIFY(p.waitForFinished(60000));
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(";406;07/03/2018;0.00;0.00;0.00;0.00;0.00;0.00;5000.00;0.00;372;FALHA"));
+    }
+
+    void memoriaDeCalculo() {
+        // The memory of calculation of the 2018 late case: every figure of the
+        // four lines, the index rows with their tables and dates, the formulas
+        // with their numbers, and totals that add up; nothing is stored.
+        const QString cli = QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli");
+        if (!QFileInfo::exists(cli)) QSKIP("tolv-cli não construído");
+        TCaso c;
+        Gravar(c);
+        Indices(D(1, 5, 2018), D(15, 5, 2018), 0.012, 1.01, 0.09, 0.085, 0.082, {D(6, 4, 2018)}, 0.09, 0.55, 2017);
+        DBUtils()->ExecutarSQL("UPDATE SVADBT17_INDICE_SIMPLIFICADO SET IN_JAM_OPCAO_MAIOR_0971 = 0.008, "
+                               "IN_SMPLO_1_OPCAO_MAIOR_0971 = 1.005 WHERE DT_COMPETENCIA_SIMPLIFICADO = '2018-03-01'");
+        DefinirPagamento(D(15, 5, 2018));
+        const QString vinculo = "1:11222333000181:12345678919:1:01/02/2010";
+        for (const QStringList& data : {QStringList{}, QStringList{"--data", "15/05/2018"}}) {
+            const QString pdf = amb->Caminho("memoria.pdf");
+            QFile::remove(pdf);
+            const RelatorioTeste::Resultado r = RelatorioTeste::Cli(
+                QStringList{"--pasta", amb->Pasta(), "relatorio", "memoria-calculo", "--vinculo", vinculo} + data +
+                QStringList{"--pdf", pdf});
+            QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+            QVERIFY(RelatorioTeste::PaginasPdf(pdf) >= 1);
+            const QString t = RelatorioTeste::TextoPdf(pdf);
+            const QStringList esperados = {
+                QString::fromUtf8("MEMÓRIA DE CÁLCULO"), "11.222.333/0001-81", "123.45678.91-9", "15/05/2018",
+                QString::fromUtf8("LINHA 406 - DEPÓSITO DO MÊS ANTERIOR À RESCISÃO"),
+                QString::fromUtf8("LINHA 400 - MULTA RESCISÓRIA"), "07/03/2018", "07/04/2018",
+                // index rows: tables, columns, the dates that select them, values
+                "SVADBT16_INDICE_GUIA_RESCISORIA.VR_INDICE_MULTA_RESCISORIA", "SVADBT18_INDICE_PRORATA",
+                "SVADBT17_INDICE_SIMPLIFICADO.IN_JAM_OPCAO_MAIOR_0971", "competência 01/03/2018", "0,55", "0,008",
+                "1,005", "0,012",
+                // formulas with their figures
+                QString::fromUtf8("T2(1.000,00 × 8%)"), QString::fromUtf8("T2(2.000,00 × 8%)"),
+                // amounts of the four lines and their totals
+                "80,00", "0,96", "9,94", "160,00", "1,28", "19,62", "120,00", "14,71", "2.145,28", "17,16", "197,37",
+                "536,32", "53,63", "5.363,20", "90,90", "180,90", "135,67", "2.949,76", "3.357,23"};
+            for (const QString& s : esperados) QVERIFY2(t.contains(s), qPrintable(s + "\n---\n" + t));
+            // The totals of the lines add up to the total to collect.
+            QRegularExpression re("Total da linha (40[0678])\\s+([0-9.]+,[0-9]{2})");
+            double soma = 0;
+            int n = 0;
+            for (auto it = re.globalMatch(t); it.hasNext(); ++n)
+                soma += it.next().captured(2).remove('.').replace(',', '.').toDouble();
+            QCOMPARE(n, 4);
+            QVERIFY2(qAbs(soma - 3357.23) < 0.001, qPrintable(QString::number(soma, 'f', 2)));
+            QVERIFY(QRegularExpression("Total a recolher.*3\\.357,23").match(t).hasMatch());
+        }
+        // Nothing was stored by the calculation.
+        QCOMPARE(Coluna(c, "VR_DEPOSITO_RESCISAO"), 99.99);
+        // An unknown bond: failure with its message; a wrong key: usage.
+        const QString pdf = amb->Caminho("nada.pdf");
+        RelatorioTeste::Resultado r = RelatorioTeste::Cli({"--pasta", amb->Pasta(), "relatorio", "memoria-calculo",
+                                                           "--vinculo", "1:11222333000181:999:1:01/02/2010", "--pdf", pdf});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.contains(QString::fromUtf8("Vínculo não encontrado")), qPrintable(r.erro));
+        QVERIFY(!QFile::exists(pdf));
+        r = RelatorioTeste::Cli({"--pasta", amb->Pasta(), "relatorio", "memoria-calculo", "--vinculo", "1:2", "--pdf", pdf});
+        QCOMPARE(r.codigo, 2);
+    }
+
+    void rastroNaoMudaResultados() {
+        // The same bond with and without the trace: the same amounts; the
+        // index rows are kept only with it.
+        TCaso c;
+        Gravar(c);
+        Indices(D(1, 5, 2018), D(15, 5, 2018), 0.012, 1.01, 0.09, 0.085, 0.082, {D(6, 4, 2018)}, 0.09, 0.55, 2017);
+        DefinirPagamento(D(15, 5, 2018));
+        TCalculo sem, com;
+        com.DefinirRastro(true);
+        QVERIFY(sem.CalcularVinculo(Dados(c)));
+        QVERIFY(com.CalcularVinculo(Dados(c)));
+        for (int cod : {406, 407, 408, 400}) {
+            const TLinhaCalculo& a = sem.Linha(cod);
+            Conferir(com.Linha(cod), {a.deposito, a.jam, a.multa, a.contribuicao, a.multaContribuicao});
+            QCOMPARE(com.Linha(cod).vencimento, a.vencimento);
+            QVERIFY(sem.RastroLinha(cod).indices.isEmpty());
+            QVERIFY(!com.RastroLinha(cod).indices.isEmpty());
+            QCOMPARE(com.RastroLinha(cod).coeficienteAtraso, sem.RastroLinha(cod).coeficienteAtraso);
+        }
+        QCOMPARE(com.TotalRecolhimento(), sem.TotalRecolhimento());
+    }
+
+    void memoriaDeCalculoFalha() {
+        // A date outside the loaded edition: the memory shows where the
+        // calculation stopped and its error, without totals.
+        TCaso c;
+        Gravar(c);
+        Indices(D(1, 5, 2018), D(15, 5, 2018), 0.012, 1.01, 0.09, 0.085, 0.082, {D(6, 4, 2018)}, 0.09, 0.55, 2017);
+        TRelMemoriaCalculo rel;
+        QVERIFY(rel.Carregar(c.tipo, c.inscricao, c.pis, c.categoria, c.admissao, D(16, 5, 2018)));
+        QVERIFY(!rel.CalculoCompleto());
+        QVERIFY(rel.Preparar() >= 1);
+        QStringList textos;
+        for (const TPaginaRelatorio& p : rel.PaginasPreparadas()) textos += p.Textos();
+        QVERIFY(textos.contains(QString::fromUtf8("Cálculo interrompido")));
+        QVERIFY(textos.contains(QString::fromUtf8("Cálculo não concluído")));
+        QVERIFY(textos.contains(QString::fromUtf8("NÃO ENCONTRADO")));
+        QVERIFY(!textos.contains(QString::fromUtf8("Total a recolher")));
+    }
+
+    void coeficientesEPercentuais_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("coeficiente");
+        QTest::addColumn<QString>("percentual");
+        QTest::newRow("8%") << 0.08 << "0,08" << "8%";
+        QTest::newRow("8,5%") << 0.085 << "0,085" << "8,5%";
+        QTest::newRow("escala") << 1.0625 << "1,0625" << "106,25%";
+        QTest::newRow("nove casas") << 1.012345678 << "1,012345678" << "101,2345678%";
+        QTest::newRow("zero") << 0.0 << "0" << "0%";
+    }
+    void coeficientesEPercentuais() {
+        QFETCH(double, valor);
+        QFETCH(QString, coeficiente);
+        QFETCH(QString, percentual);
+        QCOMPARE(TRelMemoriaCalculo::Coeficiente(valor), coeficiente);
+        QCOMPARE(TRelMemoriaCalculo::Percentual(valor), percentual);
     }
 
     void edicaoDemonstracao() {

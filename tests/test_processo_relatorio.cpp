@@ -18,13 +18,15 @@ private slots:
     void guiaComCodigoDeBarrasLido();
     void comprovante_data();
     void comprovante();
+    void solicitacoesDoRegistro_data();
+    void solicitacoesDoRegistro();
 };
 
 void TesteProcessoRelatorio::ajudaEUso() {
     const Resultado r = Cli({"--help"});
     QCOMPARE(r.codigo, 0);
     QVERIFY(r.saida.contains("relatorio NOME [ARGUMENTOS] --pdf ARQUIVO"));
-    for (const char* nome : {"inconsistencias", "fechamento", "guia", "comprovante"})
+    for (const char* nome : {"inconsistencias", "fechamento", "guia", "comprovante", "memoria-calculo", "arquivos-enviados"})
         QVERIFY2(r.saida.contains(nome), nome);
     TAmbienteTeste amb;
     QCOMPARE(Cli({"--pasta", amb.Pasta(), "relatorio", "inconsistencias"}).codigo, 2);
@@ -42,6 +44,7 @@ void TesteProcessoRelatorio::semDados_data() {
     QTest::newRow("guia") << QStringList{"guia", "858000000012345600239202405201310000000000000000"};
     QTest::newRow("guia-arquivo") << QStringList{"guia", "--arquivo", "123"};
     QTest::newRow("comprovante") << QStringList{"comprovante", "858000000012345600239202405201310000000000000000"};
+    QTest::newRow("arquivos-enviados") << QStringList{"arquivos-enviados"};
 }
 
 void TesteProcessoRelatorio::semDados() {
@@ -175,6 +178,52 @@ void TesteProcessoRelatorio::comprovante() {
     QCOMPARE(r.codigo, 0);
     QCOMPARE(PaginasPdf(pdf), 1);
     QVERIFY(TextoPdf(pdf).contains("MARIA SOUZA"));
+}
+
+void TesteProcessoRelatorio::solicitacoesDoRegistro_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QStringList>("esperados");
+    QTest::addColumn<QStringList>("ausentes");
+    QTest::newRow("saldo") << "7"
+                           << QStringList{QString::fromUtf8("RELAÇÃO DOS ARQUIVOS DE SOLICITAÇÃO DE SALDO RESCISÓRIO ENVIADOS"),
+                                          QString::fromUtf8("ARQUIVO: Solicitação de Saldo Rescisório"),
+                                          "SALDO000000000000000000000001", "SaldoTOLV.SL", "11.222.333/0001-81",
+                                          "EMPRESA MODELO LTDA", "123.45678.90-1", "JOSE DA SILVA", "109.87654.32-1",
+                                          "MARIA SOUZA", "01/03/2010", "TOTAL DE TRABALHADORES DO ARQUIVO: 2"}
+                           << QStringList{"REENVIO0000", "VALOR TOTAL"};
+    QTest::newRow("reenvio") << "6"
+                             << QStringList{QString::fromUtf8("RELATÓRIO PARA CONFERÊNCIA"),
+                                            QString::fromUtf8("Solicitação de Reenvio de Guias Processadas"),
+                                            "REENVIO0000000000000000000001", "11.222.333/0001-81",
+                                            "EMPRESA MODELO LTDA", "TOTAL DE EMPRESAS DO ARQUIVO: 1"}
+                             << QStringList{"SALDO0000", "JOSE DA SILVA"};
+}
+
+void TesteProcessoRelatorio::solicitacoesDoRegistro() {
+    QFETCH(QString, tipo);
+    QFETCH(QStringList, esperados);
+    QFETCH(QStringList, ausentes);
+    TAmbienteTeste amb;
+    Sql(amb, "INSERT INTO SVADBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, DT_GERACAO_ARQUIVO) "
+             "VALUES ('SALDO000000000000000000000001', 7, '/tmp/SaldoTOLV.SL', '2024-05-20 10:00:00')");
+    Sql(amb, "INSERT INTO SVADBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, DT_GERACAO_ARQUIVO) "
+             "VALUES ('REENVIO0000000000000000000001', 6, '/tmp/ReenvioTOLV.RE', '2024-05-21 10:00:00')");
+    for (const char* id : {"SALDO000000000000000000000001", "REENVIO0000000000000000000001"})
+        Sql(amb, QString("INSERT INTO SVADBG15_ENVIO_EMPRESA (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                         "NU_INSCRICAO_ENVIO, NU_ENVIO_EMPRESA, NO_RAZAO_SOCIAL) VALUES ('%1', 1, 11222333000181, 1, "
+                         "'EMPRESA MODELO LTDA')").arg(id));
+    for (const auto& [pis, nome] : {std::pair{"12345678901", "JOSE DA SILVA"}, {"10987654321", "MARIA SOUZA"}})
+        Sql(amb, QString("INSERT INTO SVADBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                         "NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, NU_ENVIO_EMPRESA, "
+                         "NO_EMPREGADO) VALUES ('SALDO000000000000000000000001', 1, 11222333000181, %1, 1, '2010-03-01', "
+                         "1, '%2')").arg(pis, nome));
+    const QString pdf = amb.Caminho("r.pdf");
+    const Resultado r = Cli({"--pasta", amb.Pasta(), "relatorio", "arquivos-enviados", "--tipo", tipo, "--pdf", pdf});
+    QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+    QCOMPARE(PaginasPdf(pdf), 1);
+    const QString t = TextoPdf(pdf);
+    for (const QString& s : esperados) QVERIFY2(t.contains(s), qPrintable(s + "\n---\n" + t));
+    for (const QString& s : ausentes) QVERIFY2(!t.contains(s), qPrintable(s + "\n---\n" + t));
 }
 
 QTEST_GUILESS_MAIN(TesteProcessoRelatorio)

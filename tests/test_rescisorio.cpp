@@ -3,9 +3,11 @@
 // and register entry; a failing bond, a cancel request and a cancelled save
 // leave no file, no register entry and no stored line.
 #include "common/RegistroTeste.h"
+#include "common/RelatorioTeste.h"
 #include "common/TolvTeste.h"
 
 #include "calc/unTEdicaoDemonstracao.h"
+#include "guides/unTRelatorio.h"
 #include "files/out/unTArqRescisorio.h"
 #include "files/out/unTArquivo.h"
 #include "files/out/unTEnvelopadorTVL.h"
@@ -205,6 +207,39 @@ private slots:
         if (caso == "cancelado") QVERIFY(arq.FoiCancelado());
         if (caso == "semBiblioteca") QCOMPARE(arq.CodigoMensagem(), QString("1147"));
         Nada(qPrintable(caso));
+    }
+    void relacaoDosArquivosEnviados() {
+        // After a real closing, the register's list shows the entry with its
+        // two companies, their totals and digit lines, and the file total.
+        if (!QFileInfo::exists(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"))) QSKIP("tolv-cli não construído");
+        TArqRescisorio arq;
+        arq.DefinirDestino(destino);
+        arq.DefinirBibliotecaSelo(Biblioteca());
+        arq.DefinirRelogio([] { return Momento(); });
+        QVERIFY2(arq.Executar(), qPrintable(arq.CodigoMensagem()));
+        const QString pdf = amb->Caminho("enviados.pdf");
+        const RelatorioTeste::Resultado r =
+            RelatorioTeste::Cli({"--pasta", amb->Pasta(), "relatorio", "arquivos-enviados", "--pdf", pdf});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QCOMPARE(RelatorioTeste::PaginasPdf(pdf), 1);
+        const QString t = RelatorioTeste::TextoPdf(pdf);
+        const double total = Valor("SELECT SUM(VR_TOTAL_RECOLHIDO) FROM SVADBG15_ENVIO_EMPRESA");
+        QVERIFY(total > 0);
+        QStringList esperados = {QString::fromUtf8("RELAÇÃO DOS ARQUIVOS RESCISÓRIOS ENVIADOS"),
+                                 QString::fromUtf8("ARQUIVO: Arquivo Rescisório"), arq.Identificador(),
+                                 "GuiaTOLV.QYX", "11.222.333/0001-81", "123456789012", "Empresa Teste Ltda",
+                                 "Domestico Teste", "TOTAL DE EMPRESAS DO ARQUIVO: 2",
+                                 QString::fromUtf8("VALOR TOTAL DO ARQUIVO: ") + FormatoRelatorio::Valor(total)};
+        auto ds = DBUtils()->AbrirConsulta("SELECT VR_TOTAL_RECOLHIDO, CO_BARRAS_ENVIO_EMPRESA FROM SVADBG15_ENVIO_EMPRESA");
+        for (ds->First(); !ds->Eof(); ds->Next())
+            esperados << FormatoRelatorio::Valor(ds->FieldByName("VR_TOTAL_RECOLHIDO").AsFloat())
+                      << ds->FieldByName("CO_BARRAS_ENVIO_EMPRESA").AsString().trimmed();
+        for (const QString& e : esperados) QVERIFY2(t.contains(e), qPrintable(e + "\n---\n" + t));
+        // Another type has nothing: the no-data message and exit 1.
+        const RelatorioTeste::Resultado n = RelatorioTeste::Cli(
+            {"--pasta", amb->Pasta(), "relatorio", "arquivos-enviados", "--tipo", "7", "--pdf", amb->Caminho("n.pdf")});
+        QCOMPARE(n.codigo, 1);
+        QVERIFY(n.erro.contains(QString::fromUtf8("Não há dados para emissão do relatório.")));
     }
 };
 

@@ -10,7 +10,9 @@
 #include "app/ui/uArvore.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
+#include "calc/ui/uDetalhesRecolEmp.h"
 #include "calc/ui/uSimulaMovimento.h"
+#include "guides/ui/uQReportPreview.h"
 #include "calc/unDatasProcesso.h"
 #include "calc/unTMovimento.h"
 #include "files/in/unTArqFolha.h"
@@ -65,6 +67,44 @@ class TesteUiMovimento : public QObject {
 private slots:
     void initTestCase() { DefinirInterfaceUsuario(&FRoteiro); }
     void cleanupTestCase() { DefinirInterfaceUsuario(nullptr); }
+
+    void marcacaoComFalhasAbreInconsistencias() {
+        // A bond that cannot take part: FE0224 answered Yes opens the
+        // closing-inconsistency report in the preview.
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        QFile f(TAmbienteTeste::PastaFontes() + "/examples/TOLV.RE");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList linhas = TArquivo::DividirLinhas(TArquivo::DecodificarBytes(f.readAll()));
+        const QDate pagamento = PrimeiroPagamento();
+        FolhaTeste::Por(linhas.first(), 292, FolhaTeste::Data(pagamento));
+        amb.GravarArquivo("TOLV.RE", linhas);
+        TTarefaFolha tarefa(amb.Caminho("TOLV.RE"));
+        TProgressoSimples progresso;
+        QVERIFY(ExecutarTarefa(tarefa, progresso).Sucesso);
+        TMovimento::EncerrarMovimento();
+        QVERIFY(TMovimento().AbrirMovimento(QDateParaData(pagamento)));
+        // One bond terminates 40 days after the payment.
+        DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '" +
+                               pagamento.addDays(40).toString("yyyy-MM-dd") +
+                               "' WHERE NU_PIS = (SELECT MIN(NU_PIS) FROM SVADBG04_VINCULO_EMPREGATICIO)");
+
+        TfrmPrincipal w;
+        w.show();
+        w.tabArvore->setCurrentIndex(1);
+        w.SelecionarNo(Arvore()->Raiz());
+        QString status;
+        QuandoAbrir("frmQRPreview", [&](QWidget* j) {
+            status = static_cast<TfrmQRPreview*>(j)->TextoStatus();
+            j->close();
+        });
+        FRoteiro.textos.clear();
+        w.actMarcarTodos->trigger();
+        QVERIFY(Contar("SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3") >= 1);
+        QCOMPARE(FRoteiro.textos.size(), 1);
+        QVERIFY2(FRoteiro.textos[0].startsWith("FE0224"), qPrintable(FRoteiro.textos[0]));
+        QCOMPARE(status, QString::fromUtf8("Página 1 de 1"));
+    }
 
     void aberturaMarcacaoSimulacaoEFechamento() {
         TAmbienteTeste amb;
@@ -130,17 +170,34 @@ private slots:
 
         // The simulation: companies with totals, then the workers of the first.
         int empresas = 0, trabalhadores = 0;
+        QString tituloMemoria, statusMemoria;
         QuandoAbrir("frmSimulaMovimento", [&](QWidget* j) {
             auto* s = static_cast<TfrmSimulaMovimento*>(j);
             empresas = s->grdEmpresa->rowCount();
             s->pgcSimulacao->setCurrentIndex(1);
             trabalhadores = s->grdTrabalhador->rowCount();
             QVERIFY(s->btnDetalhes->isVisible());
+            // The details of the first worker open its memory of calculation.
+            s->grdTrabalhador->setCurrentCell(0, 0);
+            QuandoAbrir("frmDetalhesRecolEmp", [&](QWidget* dj) {
+                auto* d = static_cast<TfrmDetalhesRecolEmp*>(dj);
+                QVERIFY(d->ChaveAtual().count(':') == 4);
+                QuandoAbrir("frmQRPreview", [&](QWidget* p) {
+                    tituloMemoria = p->windowTitle();
+                    statusMemoria = static_cast<TfrmQRPreview*>(p)->TextoStatus();
+                    p->close();
+                });
+                QTest::mouseClick(d->btnMemoria, Qt::LeftButton);
+                d->accept();
+            });
+            QTest::mouseClick(s->btnDetalhes, Qt::LeftButton);
             s->accept();
         });
         QTest::mouseClick(m->btnSimulacao, Qt::LeftButton);
         QVERIFY(empresas >= 1);
         QVERIFY(trabalhadores >= 1);
+        QCOMPARE(tituloMemoria, QString::fromUtf8("Memória de Cálculo"));
+        QVERIFY2(statusMemoria.startsWith(QString::fromUtf8("Página 1 de ")), qPrintable(statusMemoria));
         QCOMPARE(Contar("SVADBG06_INFORMACAO_RESCISAO WHERE DT_DEVIDA_RESCISAO IS NOT NULL"), 0);
 
         // The closing: checks, confirmation, the declaration, and then, with

@@ -7,9 +7,12 @@
 #include "guides/ui/uQReportPreview.h"
 #include "guides/ui/uRelatorios.h"
 #include "guides/unTRelPadrao.h"
+#include "maintenance/ui/uRestaurarBackup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -31,6 +34,8 @@ private slots:
     void paginasEZoom();
     void exportaPdf();
     void inconsistenciasDaFolhaNoPreview();
+    void restauracaoAbreInconsistenciasDoFechamento();
+    void impressaoEmArquivoPdf();
 };
 
 void TesteUiRelatorio::paginasEZoom() {
@@ -107,6 +112,50 @@ void TesteUiRelatorio::inconsistenciasDaFolhaNoPreview() {
     });
     QVERIFY(VisualizarInconsistencias(nullptr, 1));
     QCOMPARE(status, QString::fromUtf8("Página 1 de 1"));
+}
+
+void TesteUiRelatorio::restauracaoAbreInconsistenciasDoFechamento() {
+    // The restore's "yes" to 0478 opens the closing report (kind 3 only: the
+    // payroll report would have no data here).
+    TAmbienteTeste amb;
+    RelatorioTeste::Inconsistencia(amb, 3, 109, "JOSE DA SILVA", "12345678901");
+    InstalarRelatorios();
+    QVERIFY(RelatorioInconsistenciasRestauracao());
+    QString status;
+    QuandoAbrir("frmQRPreview", [&](QWidget* w) {
+        status = static_cast<TfrmQRPreview*>(w)->TextoStatus();
+        w->close();
+    });
+    RelatorioInconsistenciasRestauracao()(nullptr);
+    QCOMPARE(status, QString::fromUtf8("Página 1 de 1"));
+}
+
+void TesteUiRelatorio::impressaoEmArquivoPdf() {
+    // Printing goes through the same painter: a printer writing a PDF file
+    // gets the chosen page range, once per copy for a Letter report.
+    QTemporaryDir dir;
+    auto rel = Lista(100);
+    TQReportPreview comp;
+    comp.DefinirRelatorio(rel.get());
+    TfrmQRPreview janela(comp, nullptr);
+    QVERIFY(comp.Paginas() >= 3);
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    const QString arquivo = dir.filePath("impresso.pdf");
+    impressora.setOutputFileName(arquivo);
+    impressora.setCopyCount(2);
+    QVERIFY(comp.Imprimir(impressora, 2, 3, &janela));
+    QCOMPARE(comp.ExecucoesUltimaImpressao(), 2);
+    QCOMPARE(RelatorioTeste::PaginasPdf(arquivo), 4);
+    const QString t = RelatorioTeste::TextoPdf(arquivo);
+    const QStringList pagina2 = rel->PaginasPreparadas().at(1).Textos().filter("LINHA ");
+    const QStringList pagina3 = rel->PaginasPreparadas().at(2).Textos().filter("LINHA ");
+    QVERIFY(!pagina2.isEmpty() && !pagina3.isEmpty());
+    for (const QString& s : pagina2 + pagina3) QVERIFY2(t.contains(s), qPrintable(s));
+    QCOMPARE(t.count(pagina2.first()), 2);
+    QVERIFY(!t.contains(QRegularExpression("LINHA 0\\b")));
+    QVERIFY(t.contains(TRelPadrao::TextoPagina(2, comp.Paginas())));
+    QVERIFY(!t.contains(TRelPadrao::TextoPagina(1, comp.Paginas())));
 }
 
 QTEST_MAIN(TesteUiRelatorio)

@@ -64,6 +64,23 @@ std::optional<QVector<double>> LinhaIndice(const QString& sql, TCacheIndices* ca
     return linha;
 }
 
+QString TextoData(TDateTime d) {
+    return Presente(d) ? DataParaQDate(d).toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(vazia)");
+}
+
+// Notes an index row read (or missing) for the trace of the calculation.
+void Anotar(QVector<TIndiceLido>* lidos, const QString& tabela, const QString& coluna, const QString& chave,
+            bool encontrado, double valor) {
+    if (!lidos) return;
+    TIndiceLido i;
+    i.tabela = tabela;
+    i.coluna = coluna;
+    i.chave = chave;
+    i.encontrado = encontrado;
+    i.valor = encontrado ? valor : 0;
+    lidos->push_back(i);
+}
+
 // Position of the option class among the columns _67, _68, _69, _70,
 // _ATE_0971, _MAIOR_0971; -1 for an option year before 1967.
 int ClasseOpcao(TDateTime opcao) {
@@ -159,9 +176,11 @@ void TCalculo::LimparResultados() {
     FCodigoErro = 0;
     FJamSaldo = 0;
     FBaseMultaRescisoria = 0;
+    FRastro = TRastroCalculo();
 }
 
 const TLinhaCalculo& TCalculo::Linha(int codigo) const { return FLinhas[IndiceLinha(codigo)]; }
+const TRastroLinha& TCalculo::RastroLinha(int codigo) const { return FRastro.linhas[IndiceLinha(codigo)]; }
 TLinhaCalculo& TCalculo::LinhaMut(int codigo) { return FLinhas[IndiceLinha(codigo)]; }
 
 double TCalculo::TotalRecolhimento() const {
@@ -215,7 +234,7 @@ QString TCalculo::SufixoOpcao(TDateTime opcao) {
 }
 
 double TCalculo::CoeficienteJAM(int categoria, TDateTime competencia, TDateTime opcao, TDateTime edital,
-                               TCacheIndices* cache) {
+                               TCacheIndices* cache, QVector<TIndiceLido>* lidos) {
     // A date not after day 0 is written NULL: it matches no row and is
     // recorded like any other missing row.
     const auto linha = LinhaIndice(
@@ -224,6 +243,15 @@ double TCalculo::CoeficienteJAM(int categoria, TDateTime competencia, TDateTime 
         "WHERE DT_EDITAL_SIMPLIFICADO      = " +
             Literal(edital) + " AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competencia),
         cache);
+    if (lidos) {
+        const int classe = categoria == 2 ? 5 : ClasseOpcao(opcao);
+        const QString coluna = classe < 0 ? QStringLiteral("(opção anterior a 1967: sem coluna)")
+                                          : categoria == 2 ? QStringLiteral("IN_JAM_OPCAO_MAIOR_0971")
+                                                           : "IN_JAM_OPCAO" + SufixoOpcao(opcao);
+        Anotar(lidos, QStringLiteral("SVADBT17_INDICE_SIMPLIFICADO"), coluna,
+               "edital " + TextoData(edital) + ", competência " + TextoData(competencia), linha && classe >= 0,
+               linha && classe >= 0 ? linha->at(classe) : 0);
+    }
     if (!linha) {
         GravarInconsistenciaIndice();
         return -1;
@@ -234,7 +262,8 @@ double TCalculo::CoeficienteJAM(int categoria, TDateTime competencia, TDateTime 
 }
 
 double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& vencimento, TDateTime pagamento,
-                                      TDateTime rescisao, bool* encontrado, TCacheIndices* cache) {
+                                      TDateTime rescisao, bool* encontrado, TCacheIndices* cache,
+                                      QVector<TIndiceLido>* lidos) {
     TDateTime pagamentoBusca = pagamento;
     const qint64 t = DiasDaData(rescisao);
     if (Presente(rescisao) && (t == DiasDaData(Data(2020, 1, 1)) || t == DiasDaData(Data(2020, 1, 2)))) {
@@ -251,12 +280,19 @@ double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& v
                                  : QStringLiteral("SELECT VR_INDICE FROM SVADBT16_INDICE_GUIA_RESCISORIA "
                                                   "WHERE DT_EDITAL_GUIA                    = ");
     const auto linha = LinhaIndice(cabeca + resto, cache);
+    if (lidos)
+        Anotar(lidos, QStringLiteral("SVADBT16_INDICE_GUIA_RESCISORIA"),
+           multa ? QStringLiteral("VR_INDICE_MULTA_RESCISORIA") : QStringLiteral("VR_INDICE"),
+           "edital " + TextoData(edital) + ", vencimento " + TextoData(vencimentoBusca) + ", recolhimento " +
+               TextoData(pagamentoBusca),
+           linha.has_value(), linha ? linha->at(0) : 0);
     if (encontrado) *encontrado = linha.has_value();
     return linha ? linha->at(0) : 0;
 }
 
 double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento, TDateTime competencia,
-                               TDateTime opcao, TDateTime edital, TCacheIndices* cache) {
+                               TDateTime opcao, TDateTime edital, TCacheIndices* cache,
+                               QVector<TIndiceLido>* lidos) {
     const auto linha = LinhaIndice(
         "SELECT IN_ATRASO_2_MESES, IN_ATRASO_1_MES, IN_ATRASO_MES FROM SVADBT18_INDICE_PRORATA "
         "WHERE DT_EDITAL_PRORATA       = " +
@@ -265,6 +301,14 @@ double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento,
     const int meses = (Ano(edital) - Ano(competencia)) * 12 + Mes(edital) - Mes(competencia);
     double proRata = 0;
     bool precisaFator = false;
+    if (lidos) {
+        static const char* const colunas[3] = {"IN_ATRASO_2_MESES", "IN_ATRASO_1_MES", "IN_ATRASO_MES"};
+        const int c = meses >= 2 ? 0 : meses == 1 ? 1 : meses == 0 ? 2 : -1;
+        Anotar(lidos, QStringLiteral("SVADBT18_INDICE_PRORATA"),
+               c < 0 ? QStringLiteral("(competência posterior ao edital: sem coluna)") : QString::fromLatin1(colunas[c]),
+               "edital " + TextoData(edital) + ", recolhimento " + TextoData(pagamento), linha && c >= 0,
+               linha && c >= 0 ? linha->at(c) : 0);
+    }
     if (linha) {
         if (meses >= 2) {
             proRata = linha->at(0);
@@ -292,12 +336,23 @@ double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento,
             classe = DiasDaData(competencia) < DiasDaData(Data(1989, 9, 1)) ? 2 : 1;
         else if (dia == 8 || dia == 9)
             classe = 2;
+        static const char* const colunas[12] = {
+            "IN_SIMPLIFICADO_1_OPCAO_67", "IN_SIMPLIFICADO_2_OPCAO_67", "IN_SIMPLIFICADO_1_OPCAO_68",
+            "IN_SIMPLIFICADO_2_OPCAO_68", "IN_SIMPLIFICADO_1_OPCAO_69", "IN_SIMPLIFICADO_2_OPCAO_69",
+            "IN_SIMPLIFICADO_1_OPCAO_70", "IN_SIMPLIFICADO_2_OPCAO_70", "IN_SMPLO_1_OPCAO_ATE_0971",
+            "IN_SMPLO_2_OPCAO_ATE_0971", "IN_SMPLO_1_OPCAO_MAIOR_0971", "IN_SMPLO_2_OPCAO_MAIOR_0971"};
+        const int opcaoClasse = ClasseOpcao(opcao);
         if (!s) {
             fator = 0;
         } else {
-            const int opcaoClasse = ClasseOpcao(opcao);
             if (opcaoClasse >= 0) fator = s->at(opcaoClasse * 2 + (classe - 1));
         }
+        if (lidos)
+            Anotar(lidos, QStringLiteral("SVADBT17_INDICE_SIMPLIFICADO"),
+               opcaoClasse < 0 ? QStringLiteral("(opção anterior a 1967: fator 1)")
+                               : QString::fromLatin1(colunas[opcaoClasse * 2 + (classe - 1)]),
+               "edital " + TextoData(edital) + ", competência " + TextoData(competenciaIndice), s.has_value(),
+               s ? fator : 0);
     }
     return TUtilitarios::Arredondar(9, proRata * fator);
 }
@@ -344,15 +399,21 @@ bool TCalculo::CalcularVinculo(const TDadosCalculo& dados) {
     double base = 0;
     if (Presente(D)) {
         base = dados.valorDissidio;
+        FRastro.regraBaseMulta = "Dissídio coletivo de " + TextoData(D) + ": base = valor do dissídio";
     } else {
         base = dados.saldoRescisorio;
+        FRastro.regraBaseMulta = "Saldo rescisório (origem " + dados.origemSaldo.trimmed().toUpper() + ")";
         if (dados.saldoRescisorio > 0 && dados.origemSaldo.trimmed().toUpper() == "C") {
             const TDateTime credito = dados.creditoJuros ? *dados.creditoJuros : CreditoJurosConta(dados);
+            FRastro.creditoJuros = credito;
             // An account without an interest-credit date has no period to restate.
             if (Presente(credito) && Presente(E) &&
                 Ano(credito) * 100 + Mes(credito) < Ano(E) * 100 + Mes(E)) {
-                const double coef =
-                    CoeficienteJAM(dados.categoria, PrimeiroDiaMesesDepois(credito, -1), O, E, &FCache);
+                const double coef = CoeficienteJAM(dados.categoria, PrimeiroDiaMesesDepois(credito, -1), O, E, &FCache,
+                                                   FRastrear ? &FRastro.indicesSaldo : nullptr);
+                FRastro.coeficienteSaldo = coef;
+                FRastro.regraBaseMulta += ", corrigido pelo JAM desde o crédito de juros de " + TextoData(credito) +
+                                          ": JAM do saldo = T2(saldo × coeficiente)";
                 // A balance that cannot be restated fails the bond as a line
                 // whose JAM coefficient is negative does (error code 0).
                 if (coef < 0) return false;
@@ -367,32 +428,60 @@ bool TCalculo::CalcularVinculo(const TDadosCalculo& dados) {
 
     // 3. Due dates.
     TDateTime venc[4] = {DataVazia, DataVazia, DataVazia, DataVazia}; // 406, 407, 408, 400
+    QString regra[4];
     const bool antesReforma = DiasDaData(T) < DiasDaData(DataReforma());
     auto back = [](TDateTime d) { return AjustarDiaUtil(false, d); };
     auto fwd = [](TDateTime d) { return AjustarDiaUtil(true, d); };
+    const QString epoca = antesReforma ? QStringLiteral("rescisão antes de 11/11/2017")
+                                       : QStringLiteral("rescisão a partir de 11/11/2017");
+    const QString dia7Anterior = QStringLiteral("dia 7 do mês da rescisão, antecipado ao dia útil anterior");
     if (Presente(D) && DiasDaData(D) > DiasDaData(T)) {
         const TDateTime v = back(DiaDoMes(PrimeiroDiaMesesDepois(D, 1), 7));
         for (TDateTime& x : venc) x = v;
+        for (QString& r : regra)
+            r = "Dissídio posterior à rescisão: dia 7 do mês seguinte ao dissídio, antecipado ao dia útil anterior";
     } else if (Presente(T) && (dados.avisoPrevio == 0 || dados.avisoPrevio == 1)) {
+        const QString h1 = antesReforma ? QStringLiteral("dia útil seguinte ao dia após a rescisão")
+                                        : QStringLiteral("rescisão + 10 dias");
         if (Dia(T) <= 6) {
             TDateTime h = antesReforma ? fwd(T + 1) : T + 10;
-            if (Dia(h) > 7) h = antesReforma ? back(T + 1) : T + 10;
+            regra[0] = "Rescisão até o dia 6, " + epoca + ": " + h1;
+            if (Dia(h) > 7) {
+                h = antesReforma ? back(T + 1) : T + 10;
+                if (antesReforma) regra[0] += "; passando do dia 7, dia útil anterior ao dia após a rescisão";
+            }
             venc[0] = h;
         } else {
             venc[0] = back(DiaDoMes(T, 7));
+            regra[0] = "Rescisão após o dia 6: " + dia7Anterior;
         }
         const TDateTime h = antesReforma ? fwd(T + 1) : T + 10;
         venc[3] = h;
         venc[2] = h;
+        regra[2] = regra[3] = "Aviso prévio tipo " + QString::number(dados.avisoPrevio) + ", " + epoca + ": " + h1;
         venc[1] = (!antesReforma && Dia(h) > 7 && !MesmoMes(h, T)) ? DiaDoMes(h, 7) : h;
+        regra[1] = regra[2];
+        if (venc[1] != h) regra[1] += "; caindo no mês seguinte após o dia 7, dia 7 desse mês";
     } else if (Presente(T) && (dados.avisoPrevio == 2 || dados.avisoPrevio == 3)) {
         venc[0] = back(DiaDoMes(T, 7));
+        regra[0] = "Aviso prévio tipo " + QString::number(dados.avisoPrevio) + ": " + dia7Anterior;
         TDateTime h = antesReforma ? back(T + 10) : T + 10;
         venc[3] = h;
-        if (Dia(h) > 7 && !MesmoMes(h, T)) h = antesReforma ? back(DiaDoMes(h, 7)) : DiaDoMes(h, 7);
+        regra[3] = "Aviso prévio tipo " + QString::number(dados.avisoPrevio) + ", " + epoca + ": rescisão + 10 dias" +
+                   (antesReforma ? QStringLiteral(", antecipado ao dia útil anterior") : QString());
+        regra[1] = regra[3];
+        if (Dia(h) > 7 && !MesmoMes(h, T)) {
+            h = antesReforma ? back(DiaDoMes(h, 7)) : DiaDoMes(h, 7);
+            regra[1] += QStringLiteral("; caindo no mês seguinte após o dia 7, dia 7 desse mês") +
+                        (antesReforma ? QStringLiteral(" (dia útil anterior)") : QString());
+        }
         venc[1] = h;
         venc[2] = h;
+        regra[2] = regra[1];
+    } else {
+        for (QString& r : regra) r = QStringLiteral("Sem data de rescisão ou tipo de aviso prévio válido: sem vencimento");
     }
+    for (int i = 0; i < 4; ++i) FRastro.linhas[i].regraVencimento = regra[i];
 
     // 4. Competences.
     const TDateTime X = Presente(D) ? D : T;
@@ -454,26 +543,42 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
     const QString mov = dados.movimentacao.trimmed().toUpper();
     const bool multaLinha = l.codigo == LINHA_MULTA;
     const bool atrasada = l.indicadorPontual == "N";
+    TRastroLinha& rt = FRastro.linhas[IndiceLinha(l.codigo)];
+    const QString regraVencimento = rt.regraVencimento;
+    rt = TRastroLinha();
+    rt.regraVencimento = regraVencimento;
+    rt.baseCalculo = l.base;
 
     // 2. Index competence.
     TDateTime K = C;
     if (l.codigo != LINHA_MES_ANTERIOR && Dia(V) <= 10 && MesmoMes(V, C)) K = PrimeiroDiaMesesDepois(C, -1);
+    rt.competenciaIndice = K;
+    rt.calculada = true;
+    QVector<TIndiceLido>* lidos = FRastrear ? &rt.indices : nullptr;
 
     // 3. Late coefficient.
     double I = 0;
+    if (!atrasada) rt.regraAtraso = QStringLiteral("Pago até o vencimento: sem atualização");
     if (atrasada) {
         if (multaLinha) {
-            I = IndiceGuiaRescisoria(true, E, V, P, T, nullptr, &FCache);
+            rt.regraAtraso = QStringLiteral("Multa rescisória em atraso: índice da guia rescisória (multa)");
+            I = IndiceGuiaRescisoria(true, E, V, P, T, nullptr, &FCache, lidos);
         } else if (V >= R) {
-            I = IndiceProRata(K, P, C, O, E, &FCache);
+            if (FRastrear) rt.regraAtraso = "Vencimento a partir do vencimento mensal da competência (" + TextoData(R) +
+                             "): índice pró-rata × fator simplificado da competência " + TextoData(K) +
+                             ", truncado em 9 casas";
+            I = IndiceProRata(K, P, C, O, E, &FCache, lidos);
         } else {
+            if (FRastrear) rt.regraAtraso = "Vencimento antes do vencimento mensal da competência (" + TextoData(R) +
+                             "): índice da guia rescisória";
             bool encontrado = false;
-            I = IndiceGuiaRescisoria(false, E, V, P, T, &encontrado, &FCache);
+            I = IndiceGuiaRescisoria(false, E, V, P, T, &encontrado, &FCache, lidos);
             if (!encontrado) {
                 l.sucesso = false;
                 return false;
             }
         }
+        rt.coeficienteAtraso = I;
         if (!(I > 0)) {
             FCodigoErro = ERRO_INDICE;
             l.sucesso = false;
@@ -486,18 +591,24 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
     if (atrasada) {
         const TDateTime limite = PrimeiroDiaMesesDepois(E, -2);
         const qint64 lim = DiasDaData(limite);
-        if (l.codigo == LINHA_MES_ANTERIOR) {
-            if (lim >= DiasDaData(C)) J = CoeficienteJAM(dados.categoria, K, O, E, &FCache);
-        } else if (MesmoMes(V, C) && Dia(V) <= 10) {
-            if (lim >= DiasDaData(PrimeiroDiaMesesDepois(C, -1))) J = CoeficienteJAM(dados.categoria, K, O, E, &FCache);
-        } else if (lim >= DiasDaData(C)) {
-            J = CoeficienteJAM(dados.categoria, K, O, E, &FCache);
+        TDateTime referencia = C;
+        if (l.codigo != LINHA_MES_ANTERIOR && MesmoMes(V, C) && Dia(V) <= 10) referencia = PrimeiroDiaMesesDepois(C, -1);
+        if (lim >= DiasDaData(referencia)) {
+            if (FRastrear) rt.regraJAM = "Competência " + TextoData(referencia) + " até dois meses antes do edital (" +
+                          TextoData(limite) + "): coeficiente JAM da competência " + TextoData(K);
+            J = CoeficienteJAM(dados.categoria, K, O, E, &FCache, lidos);
+        } else {
+            if (FRastrear) rt.regraJAM = "Competência " + TextoData(referencia) + " posterior a " + TextoData(limite) +
+                          " (dois meses antes do edital): sem JAM";
         }
+        rt.coeficienteJAM = J;
         if (J < 0) {
             l.sucesso = false;
             return false;
         }
     }
+
+    if (!atrasada) rt.regraJAM = QStringLiteral("Pago até o vencimento: sem JAM");
 
     // 5. Amounts.
     const bool contribui = l.indicadorContribuicao == "S";
@@ -536,6 +647,26 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
         }
     }
 
+    if (FRastrear) {
+        static const char* const nomes[] = {"", "A", "B", "B0", "C", "D"};
+        rt.formula = QString::fromLatin1(nomes[f.tipo]);
+        rt.taxaDeposito = f.r;
+        rt.taxaTotal = f.t;
+        rt.taxaContribuicao = f.x;
+        rt.divisor = f.n;
+        rt.contribuicaoSobreTotal = f.modoTotal;
+        rt.escala = f.z;
+        QString r = multaLinha ? "Multa rescisória, movimentação " + mov
+                               : (dados.categoria == 7 || (dados.categoria == 4 && DiasDaData(C) <= DiasDaData(Data(2003, 1, 1)))
+                                      ? "Depósito reduzido, categoria " + QString::number(dados.categoria)
+                                      : "Depósito, categoria " + QString::number(dados.categoria));
+        r += contribui ? QStringLiteral(", com contribuição social") : QStringLiteral(", sem contribuição social");
+        if (multaLinha)
+            r += antes2020 ? QStringLiteral(", rescisão antes de 01/01/2020") : QStringLiteral(", rescisão a partir de 01/01/2020");
+        r += atrasada ? QStringLiteral(", em atraso") : QStringLiteral(", em dia");
+        if (f.tipo == TFormula::Nenhuma) r += QStringLiteral(": nada a recolher");
+        rt.regraFormula = r;
+    }
     if (f.tipo != TFormula::Nenhuma) {
         double B = l.base;
         if (multaLinha) {
@@ -545,6 +676,7 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
             B = baseMulta;
             l.parcelaMulta = baseMulta;
         }
+        rt.baseCalculo = B;
         auto atualizado = [&](double z) { return z != 0 ? T2(B * I * z) : T2(B * I); };
         switch (f.tipo) {
         case TFormula::A: {
@@ -556,6 +688,7 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
         case TFormula::B:
         case TFormula::B0: {
             const double U = atualizado(f.z);
+            rt.atualizado = U;
             l.deposito = T2(B * f.r);
             if (f.tipo == TFormula::B0)
                 l.contribuicao = 0;
@@ -563,6 +696,7 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
                 l.contribuicao = f.modoTotal ? Centavos(T2(B * f.x) - l.deposito) : T2(B * f.x);
             l.jam = T2(l.deposito * J);
             const double M = Centavos(U - (l.deposito + l.jam + l.contribuicao));
+            rt.encargos = M;
             if (f.tipo == TFormula::B0) {
                 l.multaContribuicao = 0;
                 l.multa = M;
@@ -577,6 +711,7 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
             break;
         case TFormula::D: {
             const double U = atualizado(f.z);
+            rt.atualizado = U;
             l.deposito = T2(B * f.r);
             l.jam = T2(l.deposito * J);
             l.multa = Centavos(U - (l.deposito + l.jam));

@@ -86,6 +86,49 @@ struct TLinhaCalculo {
     double Total() const { return deposito + jam + multa + contribuicao + multaContribuicao; }
 };
 
+// One index row the calculation read: its table and column, the dates that
+// select the row, and the value used (none when the table has no such row).
+struct TIndiceLido {
+    QString tabela;
+    QString coluna;
+    QString chave;     // "edital 01/05/2018, competência 01/03/2018"
+    bool encontrado = false;
+    double valor = 0;
+};
+
+// How one line was computed: the rule of its due date, the coefficients with
+// the rows they came from, and the formula with its rates. Only read back (the
+// memory-of-calculation report); the results never depend on it.
+struct TRastroLinha {
+    bool calculada = false;       // the engine reached this line
+    QString regraVencimento;
+    TDateTime competenciaIndice = DataVazia;
+    QString regraAtraso;          // which late coefficient, or why none
+    double coeficienteAtraso = 0; // I
+    QString regraJAM;             // which JAM coefficient, or why none
+    double coeficienteJAM = 0;    // J
+    QVector<TIndiceLido> indices; // in reading order
+    QString formula;              // "A", "B", "B0", "C", "D"; empty: no amount due
+    QString regraFormula;         // why this formula
+    double taxaDeposito = 0;      // r
+    double taxaTotal = 0;         // t (A)
+    double taxaContribuicao = 0;  // x (B)
+    int divisor = 1;              // n (B)
+    bool contribuicaoSobreTotal = true;
+    double escala = 0;            // z (0: none)
+    double baseCalculo = 0;       // B
+    double atualizado = 0;        // U
+    double encargos = 0;          // M
+};
+
+struct TRastroCalculo {
+    QString regraBaseMulta;
+    TDateTime creditoJuros = DataVazia;
+    double coeficienteSaldo = 0;
+    QVector<TIndiceLido> indicesSaldo;
+    std::array<TRastroLinha, 4> linhas; // 406, 407, 408, 400
+};
+
 class TCalculo {
 public:
     // The four lines, in computing order.
@@ -136,6 +179,13 @@ public:
     double BaseMultaRescisoria() const { return FBaseMultaRescisoria; }
     TDateTime DataPagamentoCalculo() const { return FPagamento; }
     TDateTime EditalCalculo() const { return FEdital; }
+    // Whether the calculations keep the rule texts and index rows read (off by
+    // default: the closing computes every bond without them).
+    void DefinirRastro(bool rastrear) { FRastrear = rastrear; }
+    // What the last calculation used: rules, index rows and formulas (the
+    // texts and rows only when the trace is on).
+    const TRastroCalculo& Rastro() const { return FRastro; }
+    const TRastroLinha& RastroLinha(int codigo) const;
 
     // ----------------------------------------------------- inputs of a bond
     // The bond's inputs by key; false when the bond does not exist.
@@ -156,17 +206,18 @@ public:
     // table: one inconsistency 0372 of file kind 3 and -1. An option year
     // before 1967 (the empty date included): -1.
     static double CoeficienteJAM(int categoria, TDateTime competencia, TDateTime opcao, TDateTime edital,
-                                 TCacheIndices* cache = nullptr);
+                                 TCacheIndices* cache = nullptr, QVector<TIndiceLido>* lidos = nullptr);
     // The termination-guide coefficient. The due date may be replaced by the
     // special dates of terminations on 01/01/2020 and 02/01/2020 (the caller
     // continues with the replaced date). For the fine a missing row gives 0;
     // for a monthly line it leaves encontrado false.
     static double IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& vencimento, TDateTime pagamento,
                                        TDateTime rescisao, bool* encontrado = nullptr,
-                                       TCacheIndices* cache = nullptr);
+                                       TCacheIndices* cache = nullptr, QVector<TIndiceLido>* lidos = nullptr);
     // The pro-rata late coefficient times the simplified factor, cut to 9 decimals.
     static double IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento, TDateTime competencia,
-                                TDateTime opcao, TDateTime edital, TCacheIndices* cache = nullptr);
+                                TDateTime opcao, TDateTime edital, TCacheIndices* cache = nullptr,
+                               QVector<TIndiceLido>* lidos = nullptr);
     // The column suffix of the option class ("_67" ... "_MAIOR_0971"); empty
     // for an option year before 1967.
     static QString SufixoOpcao(TDateTime opcao);
@@ -188,4 +239,6 @@ private:
     double FBaseMultaRescisoria = 0;
     TDateTime FPagamento = DataVazia;
     TDateTime FEdital = DataVazia;
+    TRastroCalculo FRastro;
+    bool FRastrear = false;
 };

@@ -1,13 +1,16 @@
 #include "guides/unTCatalogoRelatorios.h"
 
+#include "guides/unTRelArquivosEnviados.h"
 #include "guides/unTRelGuias.h"
 #include "guides/unTRelInconsistencia.h"
+#include "guides/unTRelMemoriaCalculo.h"
 #include "registry/unTInconsistencia.h"
 #include "store/unTUtilitarios.h"
 
 QStringList NomesRelatorios() {
     return {QStringLiteral("inconsistencias"), QStringLiteral("fechamento"), QStringLiteral("guia"),
-            QStringLiteral("comprovante")};
+            QStringLiteral("comprovante"), QStringLiteral("memoria-calculo"),
+            QStringLiteral("arquivos-enviados")};
 }
 
 QString UsoRelatorios() {
@@ -18,7 +21,14 @@ QString UsoRelatorios() {
         "    guia CODIGO... | --arquivo IDENTIFICADOR\n"
         "                                     guias da empresa (linha digitável de 48 dígitos)\n"
         "    comprovante CODIGO [--pis PIS ...]\n"
-        "                                     comprovantes/demonstrativos dos trabalhadores da guia\n");
+        "                                     comprovantes/demonstrativos dos trabalhadores da guia\n"
+        "    memoria-calculo --vinculo TIPO:INSCRICAO:PIS:CAT:dd/mm/aaaa [--data dd/mm/aaaa]\n"
+        "                                     memória de cálculo do vínculo na data de pagamento\n"
+        "                                     do movimento aberto ou na de --data (nada é gravado)\n"
+        "    arquivos-enviados [--tipo 3|6|7] [--arquivo IDENTIFICADOR ...] [--inscricao NUMERO ...]\n"
+        "                                     arquivos do registro de envios: 3 rescisórios (padrão,\n"
+        "                                     com os complementares), 6 solicitações de reenvio,\n"
+        "                                     7 solicitações de saldo rescisório\n");
 }
 
 QString TextoMensagemRelatorio(const QString& codigo) {
@@ -98,6 +108,65 @@ TCriacaoRelatorio Comprovante(const QStringList& a) {
     return r;
 }
 
+TCriacaoRelatorio MemoriaCalculo(const QStringList& a) {
+    QString chave;
+    std::optional<TDateTime> data;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i) == QLatin1String("--vinculo") && i + 1 < a.size()) {
+            chave = a.at(++i);
+        } else if (a.at(i) == QLatin1String("--data") && i + 1 < a.size()) {
+            const QDate d = QDate::fromString(a.at(++i), QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid()) return Uso(QStringLiteral("data inválida: ") + a.at(i));
+            data = QDateParaData(d);
+        } else {
+            return Uso(QStringLiteral("argumento inválido: ") + a.at(i));
+        }
+    }
+    if (chave.isEmpty()) return Uso(QStringLiteral("informe o vínculo com --vinculo TIPO:INSCRICAO:PIS:CAT:dd/mm/aaaa"));
+    const QStringList p = chave.split(':');
+    const QDate adm = p.size() == 5 ? QDate::fromString(p.at(4), QStringLiteral("dd/MM/yyyy")) : QDate();
+    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
+    const int tipo = p.value(0).toInt(&ok1);
+    const qint64 insc = p.value(1).toLongLong(&ok2);
+    const qint64 pis = p.value(2).toLongLong(&ok3);
+    const int cat = p.value(3).toInt(&ok4);
+    if (!adm.isValid() || !ok1 || !ok2 || !ok3 || !ok4) return Uso(QStringLiteral("vínculo inválido: ") + chave);
+    auto rel = std::make_unique<TRelMemoriaCalculo>();
+    if (!rel->Carregar(tipo, insc, pis, cat, QDateParaData(adm), data)) {
+        TCriacaoRelatorio r;
+        r.codigo = 1;
+        r.mensagem = rel->Falha();
+        return r;
+    }
+    TCriacaoRelatorio r;
+    r.relatorio = std::move(rel);
+    return r;
+}
+
+TCriacaoRelatorio ArquivosEnviados(const QStringList& a) {
+    int tipo = 3;
+    QStringList arquivos, inscricoes;
+    for (int i = 0; i < a.size(); ++i) {
+        const QString& x = a.at(i);
+        if (i + 1 >= a.size()) return Uso(QStringLiteral("argumento inválido: ") + x);
+        if (x == QLatin1String("--tipo")) {
+            tipo = a.at(++i).toInt();
+            if (tipo != 3 && tipo != 6 && tipo != 7) return Uso(QStringLiteral("tipo inválido: ") + a.at(i));
+        } else if (x == QLatin1String("--arquivo")) {
+            arquivos << a.at(++i);
+        } else if (x == QLatin1String("--inscricao")) {
+            inscricoes << a.at(++i);
+        } else {
+            return Uso(QStringLiteral("argumento inválido: ") + x);
+        }
+    }
+    auto rel = std::make_unique<TRelArquivosEnviados>(tipo);
+    if (!rel->Carregar(arquivos, inscricoes)) return SemDados(TRelArquivosEnviados::MensagemSemDados());
+    TCriacaoRelatorio r;
+    r.relatorio = std::move(rel);
+    return r;
+}
+
 } // namespace
 
 TCriacaoRelatorio CriarRelatorio(const QString& nome, const QStringList& a) {
@@ -105,5 +174,7 @@ TCriacaoRelatorio CriarRelatorio(const QString& nome, const QStringList& a) {
         return Inconsistencias(nome, a);
     if (nome == QLatin1String("guia")) return Guia(a);
     if (nome == QLatin1String("comprovante")) return Comprovante(a);
+    if (nome == QLatin1String("memoria-calculo")) return MemoriaCalculo(a);
+    if (nome == QLatin1String("arquivos-enviados")) return ArquivosEnviados(a);
     return Uso(QStringLiteral("relatório desconhecido: ") + nome);
 }

@@ -13,7 +13,8 @@ struct TCriacaoRelatorio {
     QString codigoMensagem;                // no-data message code ("RE0086")
 };
 
-// Names: inconsistencias, fechamento, guia, comprovante.
+// Names: inconsistencias, fechamento, guia, comprovante, memoria-calculo,
+// arquivos-enviados.
 QStringList NomesRelatorios();
 // Usage text of the reports (command-line help).
 QString UsoRelatorios();

@@ -844,9 +844,10 @@ void TfrmPrincipal::Marcar(bool todos) {
         QApplication::restoreOverrideCursor();
         const int resposta =
             Utilitarios()->MostrarMensagem("FE0224", mtConfirmacao, 0, QString(), bSim, BOTOES_SIM_NAO);
+        // Yes: the closing-inconsistency report in the preview.
+        if (resposta == mrYes) VisualizarInconsistencias(this, 3);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (resposta == mrYes) NaoDisponivel(T("O relatório de inconsistências do fechamento"));
-        else MensagemMovimento("FE0400", mtInformacao);
+        if (resposta != mrYes) MensagemMovimento("FE0400", mtInformacao);
     }
 }
 

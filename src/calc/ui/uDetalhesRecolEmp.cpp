@@ -2,6 +2,7 @@
 
 #include "calc/unDatasProcesso.h"
 #include "calc/unTCalculo.h"
+#include "guides/ui/uRelatorios.h"
 #include "registry/unTEmpresa.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTTrabalhador.h"
@@ -107,10 +108,17 @@ TfrmDetalhesRecolEmp::TfrmDetalhesRecolEmp(std::vector<TTrabalhadorSimulado> lin
     btnFechar->setObjectName("btnFechar");
     connect(btnAnterior, &QPushButton::clicked, this, [this] { Mover(-1); });
     connect(btnProximo, &QPushButton::clicked, this, [this] { Mover(1); });
+    btnMemoria = new QPushButton(T("&Memória de Cálculo"));
+    btnMemoria->setObjectName("btnMemoria");
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnMemoria, &QPushButton::clicked, this, [this] {
+        const QString chave = ChaveAtual();
+        if (!chave.isEmpty()) VisualizarRelatorio(this, QStringLiteral("memoria-calculo"), {QStringLiteral("--vinculo"), chave});
+    });
     auto* lb = new QHBoxLayout;
     lb->addLayout(totais);
     lb->addStretch();
+    lb->addWidget(btnMemoria);
     lb->addWidget(btnAnterior);
     lb->addWidget(btnProximo);
     lb->addWidget(btnFechar);
@@ -120,6 +128,17 @@ TfrmDetalhesRecolEmp::TfrmDetalhesRecolEmp(std::vector<TTrabalhadorSimulado> lin
     l->addWidget(trab);
     l->addLayout(linhasLayout);
     l->addLayout(lb);
+}
+
+QString TfrmDetalhesRecolEmp::ChaveAtual() const {
+    if (FAtual < 0 || FAtual >= static_cast<int>(FLinhas.size())) return QString();
+    const TChaveVinculo c = FLinhas[static_cast<size_t>(FAtual)].Chave();
+    return QStringLiteral("%1:%2:%3:%4:%5")
+        .arg(c.tipoInscricao)
+        .arg(c.inscricao)
+        .arg(c.pis)
+        .arg(c.categoria)
+        .arg(Data(c.admissao));
 }
 
 void TfrmDetalhesRecolEmp::Mover(int passo) {

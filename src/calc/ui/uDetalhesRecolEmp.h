@@ -23,6 +23,10 @@ public:
     QPushButton* btnAnterior;
     QPushButton* btnProximo;
     QPushButton* btnFechar;
+    // Opens the "Memória de Cálculo" of the bond shown in the preview.
+    QPushButton* btnMemoria;
+    // The command-line key of the current bond (TIPO:INSCRICAO:PIS:CAT:dd/mm/aaaa).
+    QString ChaveAtual() const;
     // Value labels by name ("lbl406Deposito", "lblTotalRecolher", ...).
     QLabel* Rotulo(const QString& nome) const { return FRotulos.value(nome); }
 

@@ -3,7 +3,9 @@
 #include "files/in/ui/uImportarFolha.h"
 #include "guides/ui/uQReportPreview.h"
 #include "guides/unTCatalogoRelatorios.h"
+#include "maintenance/ui/uRestaurarBackup.h"
 #include "registry/unTInconsistencia.h"
+#include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
 
 #include <QApplication>
@@ -20,7 +22,11 @@ bool VisualizarRelatorio(QWidget* pai, const QString& nome, const QStringList& a
     }
     QApplication::restoreOverrideCursor();
     if (!c.relatorio) {
-        if (!c.codigoMensagem.isEmpty()) Utilitarios()->MostrarMensagem(c.codigoMensagem, mtInformacao);
+        if (!c.codigoMensagem.isEmpty())
+            Utilitarios()->MostrarMensagem(c.codigoMensagem, mtInformacao);
+        else if (!c.mensagem.isEmpty()) // a report that could not be built says why
+            InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao), c.mensagem, BOTOES_OK,
+                                        bOK, 0);
         return false;
     }
     TQReportPreview preview;
@@ -39,4 +45,7 @@ bool VisualizarInconsistencias(QWidget* pai, int arquivo) {
 void InstalarRelatorios() {
     DefinirRelatorioInconsistenciasFolha(
         [](QWidget* pai) { VisualizarInconsistencias(pai, INCONSISTENCIA_FOLHA_PAGAMENTO); });
+    // A restore whose checks recorded inconsistencies offers the closing report.
+    DefinirRelatorioInconsistenciasRestauracao(
+        [](QWidget* pai) { VisualizarInconsistencias(pai, INCONSISTENCIA_FECHAMENTO); });
 }

@@ -23,6 +23,7 @@ std::function<void(QWidget*)>& Relatorio() {
 } // namespace
 
 void DefinirRelatorioInconsistenciasRestauracao(std::function<void(QWidget*)> f) { Relatorio() = std::move(f); }
+std::function<void(QWidget*)> RelatorioInconsistenciasRestauracao() { return Relatorio(); }
 
 TfrmRestaurarBackup::TfrmRestaurarBackup(QWidget* pai) : QDialog(pai) {
     setObjectName("frmRestaurarBackup");

@@ -11,6 +11,8 @@ class QPushButton;
 // restore whose bonds failed the checks again; without one the user is told
 // that the report is not available yet.
 void DefinirRelatorioInconsistenciasRestauracao(std::function<void(QWidget* pai)> f);
+// The installed one (empty when none).
+std::function<void(QWidget* pai)> RelatorioInconsistenciasRestauracao();
 
 class TfrmRestaurarBackup : public QDialog {
     Q_OBJECT
