@@ -8,6 +8,8 @@
 #include "files/in/unTArqReeenvioRejeitado.h"
 #include "files/in/unTOcorrenciaHmlgo.h"
 #include "files/out/unTProtocolo.h"
+#include "guides/unTCatalogoRelatorios.h"
+#include "guides/unTRelOcorrenciaChaveIdentificacao.h"
 
 #include <QDate>
 #include <QDir>
@@ -365,6 +367,60 @@ private slots:
         const QStringList copias = QDir(amb.Pasta()).entryList({"GUIA_PROCESSADO_REJEITADO*.txt"});
         QCOMPARE(copias.size(), 1);
         QCOMPARE(copias.first().size(), QString("GUIA_PROCESSADO_REJEITADO20240101120000.txt").size());
+    }
+    // ------------------------------------------------------------ report
+
+    void chaveNaMascara_data() {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("22") << "1234567890123456789012" << "1-23456789012-34567890-12";
+        QTest::newRow("23") << "12345678901234567890123" << "12-34567890123-45678901-23";
+        QTest::newRow("22 com brancos") << " 1234567890123456789012 " << "1-23456789012-34567890-12";
+    }
+    void chaveNaMascara() {
+        QFETCH(QString, chave);
+        QFETCH(QString, texto);
+        QCOMPARE(TRelOcorrenciaChaveIdentificacao::FormatarChave(chave), texto);
+    }
+
+    void relatorio_data() {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("paginas");
+        QTest::newRow("acatado") << "1" << "RELATÓRIO DE MOVIMENTAÇÕES ACATADAS" << 2;
+        QTest::newRow("rejeitado") << "2" << "RELATÓRIO DE MOVIMENTAÇÕES REJEITADAS" << 2;
+        QTest::newRow("sem procuração") << "0" << "RELATÓRIO DE MOVIMENTAÇÕES REJEITADAS" << 1;
+    }
+    void relatorio() {
+        QFETCH(QString, estado);
+        QFETCH(QString, titulo);
+        QFETCH(int, paginas);
+        TAmbienteTeste amb;
+        QStringList l = ArquivoBom();
+        l[0] = Responsavel("ARQ0001", estado, 1, "RECEBIDO MOTIVO: CONFERIDO");
+        QVERIFY(CarregarChave(amb, l).Sucesso);
+        TRelOcorrenciaChaveIdentificacao rel;
+        QVERIFY(rel.Carregar("ARQ0001"));
+        QCOMPARE(rel.Orientacao(), QPageLayout::Landscape);
+        QCOMPARE(rel.Preparar(), paginas);
+        const TPaginaRelatorio& p = rel.PaginasPreparadas().first();
+        QCOMPARE(p.TextoDe("qrDefinicaoRel"), titulo);
+        QCOMPARE(p.TextoDe("qrMensagemResponsavel"), QString("RECEBIDO \nMOTIVO CONFERIDO"));
+        QString textos;
+        for (const TPaginaRelatorio& pg : rel.PaginasPreparadas()) textos += pg.Textos().join('|');
+        QCOMPARE(textos.contains("1-23456789012-34567890-12"), estado == "1");
+        QCOMPARE(textos.contains("JOAO DA SILVA"), estado != "0");
+        QCOMPARE(textos.contains("CÓDIGO/MENSAGEM DE ERRO:"), estado == "2");
+        // The selection: one company line, one worker line.
+        TRelOcorrenciaChaveIdentificacao um;
+        QVERIFY(um.Carregar("ARQ0001", {2}, {4}));
+        QCOMPARE(um.Dados()->RecordCount(), 1);
+        QVERIFY(!TRelOcorrenciaChaveIdentificacao().Carregar("NENHUM"));
+        const TCriacaoRelatorio c = CriarRelatorio("ocorrencias", {"ARQ0001", "--empresa", "5"});
+        QCOMPARE(c.codigo, 0);
+        QCOMPARE(c.relatorio->Dados()->RecordCount(), 1);
+        QCOMPARE(CriarRelatorio("ocorrencias", {"X"}).codigoMensagem, QString("RE0087"));
+        QCOMPARE(CriarRelatorio("ocorrencias", {"ARQ0001", "--empresa"}).codigo, 2);
     }
 };
 
