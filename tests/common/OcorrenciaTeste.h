@@ -4,6 +4,7 @@
 #include "files/in/unTLayoutOcorrencia.h"
 #include "store/unTUtilitarios.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
