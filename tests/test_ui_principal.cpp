@@ -260,7 +260,8 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
                                     "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
                                     "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao",
                                     "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
-                                    "actBackup", "actRestaurar", "actArquivosGerados", "actCargaGuias"};
+                                    "actBackup", "actRestaurar", "actArquivosGerados", "actCargaGuias",
+                                    "actOcorrenciaChave", "actCargaChave"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},

@@ -2,7 +2,9 @@
 #include "app/unTConfiguracao.h"
 #include "app/unTIdioma.h"
 #include "calc/unDatasProcesso.h"
+#include "files/in/unTArqChaveIdentificacao.h"
 #include "files/in/unTArqFolha.h"
+#include "files/in/unTArqReeenvioRejeitado.h"
 #include "files/out/unTArqRescisorio.h"
 #include "guides/unTCatalogoRelatorios.h"
 #include "guides/unTPintorRelatorio.h"
@@ -78,6 +80,18 @@ const char* const AJUDA =
     "                           andamento e, quando o arquivo é recusado, as\n"
     "                           inconsistências (linha, registro, código e texto);\n"
     "                           sai com 1 quando nada foi importado\n"
+    "  carregar-ocorrencias ARQUIVO\n"
+    "                           carrega o arquivo de ocorrência chave identificação;\n"
+    "                           a carga repetida do mesmo arquivo substitui a anterior.\n"
+    "                           Imprime identificacao;empresas;trabalhadores, ou as\n"
+    "                           inconsistências (linha;registro;código;conteúdo;mensagem)\n"
+    "                           e sai com 1 sem gravar nada\n"
+    "  carregar-reenvios ARQUIVO\n"
+    "                           carrega o arquivo de reenvio rejeitado: registra uma\n"
+    "                           inconsistência por guia recusada e anota a resposta no\n"
+    "                           registro de arquivos. Imprime identificador;guias;\n"
+    "                           recusadas;registrado (S/N) e as recusas; arquivo\n"
+    "                           inválido: as inconsistências e sai com 1\n"
     "  movimento SUBCOMANDO     abertura, participação, simulação e fechamento do\n"
     "                           movimento (veja tolv-cli movimento --help)\n"
     "  fechar --destino PASTA --declaro-anotacao-ctps\n"
@@ -385,6 +399,98 @@ int ImportarFolhaCli(TIbxUtils& bd, const QStringList& args) {
     else
         Erro() << "Arquivo recusado: " << n << " inconsistência(s); nada foi gravado.\n";
     return 1;
+}
+
+// ------------------------------------------------- occurrences and resends
+
+// Lists the inconsistencies of a file kind (linha;registro;código;conteúdo;
+// mensagem); answers how many.
+int ListarInconsistenciasArquivo(int tipo) {
+    TUtilitarios* u = Utilitarios();
+    TInconsistencia inc;
+    int n = 0;
+    try {
+        if (inc.ListarInconsistencias(tipo)) {
+            Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
+            for (inc.Primeiro(); !inc.Fim(); inc.Proximo()) {
+                ++n;
+                const QString codigo = QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0'));
+                const QString conteudo = inc.ConteudoCampo().trimmed();
+                Saida() << inc.Linha() << ";" << inc.Registro() << ";" << codigo << ";" << conteudo << ";"
+                        << u->PreencherParametro(codigo, inc.DescricaoMensagem().trimmed(), conteudo) << "\n";
+            }
+        }
+    } catch (const std::exception& e) {
+        Erro() << "Não foi possível listar as inconsistências: " << e.what() << "\n";
+    }
+    return n;
+}
+
+// The steps of a load on the terminal.
+void AcompanharCarga(TProgressoTerminal& progresso, const QStringList& passos) {
+    progresso.FAoPasso = [passos](int passo, bool concluido) {
+        Saida() << (concluido ? "concluído: " : "etapa: ") << passos.value(passo - 1) << "\n";
+        Saida().flush();
+    };
+}
+
+// The end of a refused load: the database's own text when it failed.
+int RecusarCarga(TIbxUtils& bd, const TResultadoTarefa& r, int tipo) {
+    if (SinalRecebido()) {
+        DesfazerSemFalha(bd);
+        return 1;
+    }
+    const int n = ListarInconsistenciasArquivo(tipo);
+    TTipoMensagem tipoMensagem = mtErro;
+    const QString codigo = r.CodigoMensagem == QLatin1String("0396") ? "990396" : "990385";
+    try {
+        Erro() << Utilitarios()->ResolverMensagem(codigo, tipoMensagem) << "\n";
+    } catch (const std::exception&) {
+        Erro() << codigo << "\n";
+    }
+    const QString motor = !r.ErroBanco.isEmpty() ? r.ErroBanco : r.Erro;
+    if (!motor.isEmpty()) Erro() << "Erro do banco de dados: " << motor << "\n";
+    if (n > 0) Erro() << "Arquivo recusado: " << n << " inconsistência(s); nada foi gravado.\n";
+    else Erro() << "Carga não concluída; nada foi gravado.\n";
+    return 1;
+}
+
+int CarregarOcorrenciasCli(TIbxUtils& bd, const QStringList& args) {
+    if (args.size() != 1) {
+        Erro() << "uso: tolv-cli carregar-ocorrencias ARQUIVO\n";
+        return 2;
+    }
+    TProgressoTerminal progresso;
+    AcompanharCarga(progresso, PassosCargaChave());
+    Saida() << QString::fromUtf8(TITULO_CARGA_CHAVE) << ": " << args.first() << "\n";
+    TTarefaChaveIdentificacao tarefa(args.first());
+    const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    if (!r.Sucesso) return RecusarCarga(bd, r, INCONSISTENCIA_OCORRENCIA_CHAVE);
+    Saida() << "identificacao;empresas;trabalhadores\n"
+            << tarefa.NumerosGravados().join(',') << ";" << tarefa.QuantidadeEmpresas() << ";"
+            << tarefa.QuantidadeTrabalhadores() << "\n";
+    return 0;
+}
+
+int CarregarReenviosCli(TIbxUtils& bd, const QStringList& args) {
+    if (args.size() != 1) {
+        Erro() << "uso: tolv-cli carregar-reenvios ARQUIVO\n";
+        return 2;
+    }
+    TProgressoTerminal progresso;
+    AcompanharCarga(progresso, PassosCargaReenvio());
+    Saida() << QString::fromUtf8(TITULO_CARGA_REENVIO) << ": " << args.first() << "\n";
+    TTarefaReenvioRejeitado tarefa(args.first());
+    const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    if (!r.Sucesso) return RecusarCarga(bd, r, INCONSISTENCIA_GUIAS_PROCESSADAS);
+    Saida() << "identificador;guias;recusadas;registrado\n"
+            << tarefa.Identificador() << ";" << tarefa.QuantidadeGuias() << ";" << tarefa.QuantidadeRecusas() << ";"
+            << (tarefa.Registrado() ? "S" : "N") << "\n";
+    if (tarefa.QuantidadeRecusas() > 0) ListarInconsistenciasArquivo(INCONSISTENCIA_GUIAS_PROCESSADAS);
+    if (!tarefa.Registrado())
+        Erro() << "O identificador " << tarefa.Identificador()
+               << " não está no registro de arquivos enviados; a resposta não foi anotada.\n";
+    return 0;
 }
 
 // ------------------------------------------------------------------ movimento
@@ -877,6 +983,8 @@ int main(int argc, char* argv[]) {
     const std::map<QString, std::function<int(TIbxUtils&, const QStringList&)>> comandos = {
         {"consultar", Consultar},
         {"importar-folha", ImportarFolhaCli},
+        {"carregar-ocorrencias", CarregarOcorrenciasCli},
+        {"carregar-reenvios", CarregarReenviosCli},
         {"calcular", Calcular},
         {"movimento", MovimentoCli},
         {"fechar", FecharCli},

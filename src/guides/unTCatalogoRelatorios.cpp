@@ -4,13 +4,14 @@
 #include "guides/unTRelGuias.h"
 #include "guides/unTRelInconsistencia.h"
 #include "guides/unTRelMemoriaCalculo.h"
+#include "guides/unTRelOcorrenciaChaveIdentificacao.h"
 #include "registry/unTInconsistencia.h"
 #include "store/unTUtilitarios.h"
 
 QStringList NomesRelatorios() {
     return {QStringLiteral("inconsistencias"), QStringLiteral("fechamento"), QStringLiteral("guia"),
             QStringLiteral("comprovante"), QStringLiteral("memoria-calculo"),
-            QStringLiteral("arquivos-enviados")};
+            QStringLiteral("arquivos-enviados"), QStringLiteral("ocorrencias")};
 }
 
 QString UsoRelatorios() {
@@ -28,7 +29,9 @@ QString UsoRelatorios() {
         "    arquivos-enviados [--tipo 3|6|7] [--arquivo IDENTIFICADOR ...] [--inscricao NUMERO ...]\n"
         "                                     arquivos do registro de envios: 3 rescisórios (padrão,\n"
         "                                     com os complementares), 6 solicitações de reenvio,\n"
-        "                                     7 solicitações de saldo rescisório\n");
+        "                                     7 solicitações de saldo rescisório\n"
+        "    ocorrencias NUMERO [--empresa LINHA ...] [--trabalhador LINHA ...]\n"
+        "                                     ocorrências chave identificação de um arquivo carregado\n");
 }
 
 QString TextoMensagemRelatorio(const QString& codigo) {
@@ -169,7 +172,28 @@ TCriacaoRelatorio ArquivosEnviados(const QStringList& a) {
 
 } // namespace
 
+static TCriacaoRelatorio Ocorrencias(const QStringList& a) {
+    if (a.isEmpty() || a.first().startsWith(QLatin1String("--")))
+        return Uso(QStringLiteral("informe o número do arquivo de ocorrências"));
+    QList<int> empresas, trabalhadores;
+    for (int i = 1; i < a.size(); ++i) {
+        bool ok = false;
+        const int linha = i + 1 < a.size() ? a.at(i + 1).toInt(&ok) : 0;
+        if (!ok || (a.at(i) != QLatin1String("--empresa") && a.at(i) != QLatin1String("--trabalhador")))
+            return Uso(QStringLiteral("argumento inválido: ") + a.at(i));
+        (a.at(i) == QLatin1String("--empresa") ? empresas : trabalhadores) << linha;
+        ++i;
+    }
+    auto rel = std::make_unique<TRelOcorrenciaChaveIdentificacao>();
+    if (!rel->Carregar(a.first(), empresas, trabalhadores))
+        return SemDados(TRelOcorrenciaChaveIdentificacao::MensagemSemDados());
+    TCriacaoRelatorio r;
+    r.relatorio = std::move(rel);
+    return r;
+}
+
 TCriacaoRelatorio CriarRelatorio(const QString& nome, const QStringList& a) {
+    if (nome == QLatin1String("ocorrencias")) return Ocorrencias(a);
     if (nome == QLatin1String("inconsistencias") || nome == QLatin1String("fechamento"))
         return Inconsistencias(nome, a);
     if (nome == QLatin1String("guia")) return Guia(a);

@@ -242,7 +242,8 @@ void TRelatorio::Montar(int paginasAnteriores) {
                 FDados->MoverPara(atual);
             }
             for (int n = muda; n < niveis; ++n)
-                for (const TBanda* b : bandas(TTipoBanda::CabecalhoGrupo, n)) m.ColocarConteudo(*b);
+                for (const TBanda* b : bandas(TTipoBanda::CabecalhoGrupo, n))
+                    m.ColocarConteudo(*b, b->novaPagina && !primeira);
             for (const TBanda* b : bandas(TTipoBanda::Detalhe, 0)) m.ColocarConteudo(*b, b->novaPagina && !primeira);
             chaves = atuais;
             primeira = false;

@@ -61,7 +61,7 @@ struct TBanda {
     QVector<QLineF> linhas;     // lines drawn in the band
     QVector<TCodigoBarrasBanda> codigos;
     int nivel = 0;              // group level (0 outermost) of group headers and footers
-    bool novaPagina = false;    // a detail band that starts a new page for every row after the first
+    bool novaPagina = false;    // a detail or group header band that starts a new page (not for the first row)
     std::function<bool(const TContextoRelatorio&)> imprimir; // empty: always
 
     TRotulo& Rotulo(const QRectF& ret, const QString& texto, double tamanho = 8, bool negrito = false,

@@ -8,6 +8,8 @@
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uSobre.h"
 #include "app/unTArvore.h"
+#include "files/in/ui/uCargaChave.h"
+#include "files/in/ui/uConsultaOcorrenciaChaveIdentificacao.h"
 #include "files/in/ui/uImportarFolha.h"
 #include "files/out/ui/uArquivosEnviadosNv.h"
 #include "guides/ui/uCargaGuias.h"
@@ -442,13 +444,16 @@ void TfrmPrincipal::CriarMenus() {
     actOcorrenciaSaldo = Acao("actOcorrenciaSaldo", T("&Ocorrência Arquivo Saldo Rescisório"),
                               nd("O relatório de ocorrências do saldo rescisório"));
     actOcorrenciaChave = Acao("actOcorrenciaChave", T("Oco&rrência Chave Identificação"),
-                              nd("A consulta de ocorrências da chave de identificação"));
+                              [this] { ConsultarOcorrenciasChave(this); });
     actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), nd("A consulta de guias"));
     actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), nd("A consulta de guias por protocolo"));
     actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), [this] { CarregarGuias(this); });
     actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), nd("A carga do saldo rescisório"));
-    actCargaChave = Acao("actCargaChave", T("Ocorrência Chave Identificação"),
-                         nd("A carga de ocorrências da chave de identificação"));
+    actCargaChave = Acao("actCargaChave", T("Ocorrência Chave Identificação"), [this] {
+        QApplication::restoreOverrideCursor();
+        CarregarChaveIdentificacao(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actCargaIndices = Acao("actCargaIndices", T("&Índices do VADR"), nd("A carga dos índices do VADR"));
     actCargaInstituicoes = Acao("actCargaInstituicoes", T("Instituição Consig&natária "),
                                 nd("A atualização das instituições consignatárias"));

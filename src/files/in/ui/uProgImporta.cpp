@@ -165,6 +165,11 @@ void TfrmProgImporta::AplicarRegrasResultado(int tipo, const TResultadoTarefa& b
     codigo.clear();
     switch (tipo) {
     case TAREFA_CHAVE_IDENTIFICACAO:
+        // A good load leaves no code: the result handling shows nothing.
+        sucesso = bruto.Sucesso && !bruto.Cancelado;
+        if (!bruto.CodigoMensagem.isEmpty() || !sucesso)
+            codigo = bruto.CodigoMensagem == QLatin1String("0396") ? bruto.CodigoMensagem : QStringLiteral("0209");
+        break;
     case TAREFA_RETORNO_GUIA:
         sucesso = bruto.Sucesso && !bruto.Cancelado;
         codigo = bruto.CodigoMensagem == QLatin1String("0396") ? bruto.CodigoMensagem : QStringLiteral("0209");
