@@ -11,6 +11,8 @@
 #include "files/in/unTArqFolha.h"
 #include "files/out/unTProtocolo.h"
 #include "files/out/unTSolicitacaoSaldo.h"
+#include "guides/unTCatalogoRelatorios.h"
+#include "guides/unTRelSaldo.h"
 #include "registry/unTVinculo.h"
 #include "store/unTUtilitarios.h"
 
@@ -529,6 +531,63 @@ private slots:
         QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), vinculos.size());
         QCOMPARE(Valor("SELECT IC_ESTADO_MOVIMENTO FROM SVADBG04_VINCULO_EMPREGATICIO WHERE " + chave.Condicao()),
                  QString("0"));
+    }
+
+    void relatoriosDosSaldos() {
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        QList<TVinc> vinculos = Vinculos();
+        // Nothing loaded yet: no data.
+        QCOMPARE(CriarRelatorio("ocorrencia-saldo", {}).codigo, 1);
+        QStringList linhas = ArquivoSaldo(vinculos, PrimeiroPagamento(amb), "1" + QString(29, u'0'), Responsavel());
+        // The first account under another name (0233); the second one not found by the operator (0237).
+        Por(linhas[2], 27, Txt("OUTRO NOME", 40));
+        int segunda = 3;
+        while (linhas[segunda].at(0) != u'2') ++segunda;
+        Por(linhas[segunda], 2, QString(25, u'0'));
+        Por(linhas[segunda], 27, QString(40, u' '));
+        Por(linhas[segunda], 75, QString(13, u'0'));
+        Por(linhas[segunda], 116, "0003000000");
+        // Totals follow the changed balance.
+        qint64 soma = 0;
+        QList<int> totalizadores;
+        qint64 somaEmpresa = 0;
+        for (int i = 0; i < linhas.size(); ++i) {
+            const QChar t = linhas[i].at(0);
+            if (t == u'1') somaEmpresa = 0;
+            if (t == u'2') {
+                somaEmpresa += linhas[i].mid(74, 13).toLongLong();
+                soma += linhas[i].mid(74, 13).toLongLong();
+            }
+            if (t == u'8') Por(linhas[i], 23, Num(somaEmpresa, 16));
+        }
+        Por(linhas.last(), 23, Num(soma, 16));
+        TArqCargaSaldo a;
+        QVERIFY2(Carregar(amb, linhas, a), qPrintable(QString::number(Mensagens().value(0))));
+
+        TCriacaoRelatorio oc = CriarRelatorio("ocorrencia-saldo", {});
+        QVERIFY2(oc.codigo == 0, qPrintable(oc.mensagem));
+        QVERIFY(oc.relatorio->Preparar() >= 1);
+        const QString textos = oc.relatorio->PaginasPreparadas().first().Textos().join("\n");
+        QVERIFY2(textos.contains("0233 - "), qPrintable(textos));
+        QVERIFY(textos.contains("0237 - "));
+        QVERIFY(textos.contains(QString::fromUtf8("RELATÓRIO OCORRÊNCIAS ARQUIVO SALDO RESCISÓRIO")));
+
+        const TVinc& v = vinculos.first();
+        TCriacaoRelatorio emp = CriarRelatorio("saldo-empresa", {"1:" + QString::number(v.inscricao), "--ordem", "saldo"});
+        QVERIFY2(emp.codigo == 0, qPrintable(emp.mensagem));
+        emp.relatorio->Preparar();
+        const QString te = emp.relatorio->PaginasPreparadas().first().Textos().join("\n");
+        QVERIFY(te.contains("EMPRESA: "));
+        QVERIFY(te.contains(QString::fromUtf8("CÓDIGO EMPRESA NOVRA: ") + Num(900001, 14)));
+        QVERIFY(te.contains("1.010,00"));
+
+        TCriacaoRelatorio trab = CriarRelatorio("saldo-trabalhador", {QString::number(v.pis)});
+        QVERIFY2(trab.codigo == 0, qPrintable(trab.mensagem));
+        QCOMPARE(trab.relatorio->Preparar(), 1);
+        QVERIFY(trab.relatorio->PaginasPreparadas().first().Textos().join("\n").contains("R$ 1.010,00"));
+        QCOMPARE(CriarRelatorio("saldo-trabalhador", {"19999999999"}).codigo, 1);
+        QCOMPARE(CriarRelatorio("saldo-empresa", {"x"}).codigo, 2);
     }
 
     // --------------------------------------------------------------- CLI

@@ -2,12 +2,14 @@
 
 #include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
+#include "calc/ui/uCargaSaldo.h"
 #include "calc/ui/uSimulaMovimento.h"
 #include "calc/unTMovimento.h"
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uSobre.h"
 #include "app/unTArvore.h"
 #include "files/in/ui/uImportarFolha.h"
+#include "files/out/ui/uSolicitacaoSaldo.h"
 #include "guides/ui/uRelatorios.h"
 #include "maintenance/ui/uBackup.h"
 #include "maintenance/ui/uRestaurarBackup.h"
@@ -440,7 +442,11 @@ void TfrmPrincipal::CriarMenus() {
     actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), nd("A consulta de guias"));
     actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), nd("A consulta de guias por protocolo"));
     actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), nd("A carga de guias processadas"));
-    actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), nd("A carga do saldo rescisório"));
+    actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), [this] {
+        QApplication::restoreOverrideCursor();
+        CarregarSaldo(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actCargaChave = Acao("actCargaChave", T("Ocorrência Chave Identificação"),
                          nd("A carga de ocorrências da chave de identificação"));
     actCargaIndices = Acao("actCargaIndices", T("&Índices do VADR"), nd("A carga dos índices do VADR"));
@@ -454,10 +460,16 @@ void TfrmPrincipal::CriarMenus() {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
-        NaoDisponivel(T("A solicitação de saldo rescisório"));
+        QApplication::restoreOverrideCursor();
+        SolicitarSaldo(this, TSolicitacaoSaldoRecisorio::ChavesDoCadastro());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     });
-    actGerarReenvio = Acao("actGerarReenvio", T("Solicitação de Reenvio de Guias &Processadas na NOVRA"),
-                           nd("A solicitação de reenvio de guias"));
+    actGerarReenvio = Acao("actGerarReenvio", T("Solicitação de Reenvio de Guias &Processadas na NOVRA"), [this] {
+        TfrmReenvioArqProcessado janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actBackup = Acao("actBackup", T("&Fazer Backup"), [this] {
         TfrmBackup janela(this);
         QApplication::restoreOverrideCursor();
