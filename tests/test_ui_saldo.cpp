@@ -7,6 +7,7 @@
 #include "common/TolvTeste.h"
 
 #include "calc/ui/uCargaSaldo.h"
+#include "calc/ui/uConsultaSaldo.h"
 #include "calc/unDatasProcesso.h"
 #include "files/in/ui/uImportarFolha.h"
 #include "files/out/ui/uSolicitacaoSaldo.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -187,6 +189,37 @@ private slots:
         QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 0"), 1);
         f.SelecionarTodas()->setChecked(true);
         QCOMPARE(f.Grade()->item(0, 0)->checkState(), Qt::Checked);
+    }
+
+    void consultaMostraEExcluiContas() {
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        QVERIFY(ImportarFolhaComProgresso(nullptr, Exemplo(amb)));
+        amb.GravarArquivo("SALDO.TXT", ArquivoSaldo());
+        TArqCargaSaldo a;
+        a.DefinirNomeArquivo(amb.Caminho("SALDO.TXT"));
+        QVERIFY(a.Importar());
+        const int contas = Contar("SVADBG10_CONTA_EMPREGADO_VADR");
+        TfrmConsultaSaldoCarregadoIS f(nullptr);
+        QCOMPARE(f.grdEmpresa->rowCount(), Contar("SVADBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('E', 'A')"));
+        QVERIFY(f.AbrirEmpresa(0));
+        const int naEmpresa = f.grdTrabalhador->rowCount();
+        QVERIFY(naEmpresa >= 2);
+        QCOMPARE(f.grdEmpresa->item(0, 2)->text(), TUtilitarios::FormatarValor(100.0 * naEmpresa));
+        // One worker's account: its bond's balance goes back to "N".
+        f.pgcSaldo->setCurrentIndex(1);
+        f.grdTrabalhador->selectRow(0);
+        const QString pis = f.grdTrabalhador->item(0, 0)->data(Qt::UserRole).toString();
+        QVERIFY(f.Excluir());
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), contas - 1);
+        QCOMPARE(Contar("SVADBG06_INFORMACAO_RESCISAO WHERE IC_ORIGEM_SALDO_RESCISORIO = 'N' AND NU_PIS = " + pis), 1);
+        QCOMPARE(f.grdTrabalhador->rowCount(), naEmpresa - 1);
+        // The whole company.
+        f.pgcSaldo->setCurrentIndex(0);
+        f.grdEmpresa->selectRow(0);
+        QVERIFY(f.Excluir());
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), contas - naEmpresa);
+        QVERIFY(!FRoteiro.textos.filter(QString::fromUtf8("Exclusão efetuada com sucesso")).isEmpty());
     }
 
     void reenvioConfereEGeraOEnvelope() {

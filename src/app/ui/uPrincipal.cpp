@@ -3,6 +3,7 @@
 #include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
 #include "calc/ui/uCargaSaldo.h"
+#include "calc/ui/uConsultaSaldo.h"
 #include "calc/ui/uSimulaMovimento.h"
 #include "calc/unTMovimento.h"
 #include "app/ui/uLocalizar.h"
@@ -423,7 +424,12 @@ void TfrmPrincipal::CriarMenus() {
     actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), nd("A impressão da guia processada"));
     actArquivosGerados = Acao("actArquivosGerados", T("Arquivos &Gerados para Envio à NOVRA"),
                               nd("A consulta dos arquivos gerados"));
-    actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), nd("A consulta do saldo rescisório"));
+    actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), [this] {
+        TfrmConsultaSaldoCarregadoIS janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actReenvioRejeitado = Acao("actReenvioRejeitado", T("Arquivo &Reenvio Rejeitado"), [] {});
     actReenvioRejeitado->setVisible(false);
     actRelEmpresa = Acao("actRelEmpresa", T("&Empresa"), nd("O relatório de empresas"));
@@ -436,7 +442,7 @@ void TfrmPrincipal::CriarMenus() {
     actIncGuias = Acao("actIncGuias", T("Arquivo Guias &Processadas na NOVRA"),
                        [this] { VisualizarInconsistencias(this, 5); });
     actOcorrenciaSaldo = Acao("actOcorrenciaSaldo", T("&Ocorrência Arquivo Saldo Rescisório"),
-                              nd("O relatório de ocorrências do saldo rescisório"));
+                              [this] { VisualizarRelatorio(this, QStringLiteral("ocorrencia-saldo")); });
     actOcorrenciaChave = Acao("actOcorrenciaChave", T("Oco&rrência Chave Identificação"),
                               nd("A consulta de ocorrências da chave de identificação"));
     actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), nd("A consulta de guias"));
