@@ -5,6 +5,8 @@
 #include "files/in/unTArqChaveIdentificacao.h"
 #include "files/in/unTArqFolha.h"
 #include "files/in/unTArqReeenvioRejeitado.h"
+#include "calc/unTArqCargaSaldo.h"
+#include "files/out/unTSolicitacaoSaldo.h"
 #include "files/out/unTArqRescisorio.h"
 #include "guides/unTCatalogoRelatorios.h"
 #include "guides/unTPintorRelatorio.h"
@@ -79,7 +81,9 @@ const char* const AJUDA =
     "  importar-folha ARQUIVO   importa uma folha de pagamento (TOLV.RE): mostra o\n"
     "                           andamento e, quando o arquivo é recusado, as\n"
     "                           inconsistências (linha, registro, código e texto);\n"
-    "                           sai com 1 quando nada foi importado\n"
+    "                           sai com 1 quando nada foi importado (a solicitação de\n"
+    "                           saldo dos trabalhadores importados é feita depois com\n"
+    "                           solicitar-saldo)\n"
     "  carregar-ocorrencias ARQUIVO\n"
     "                           carrega o arquivo de ocorrência chave identificação;\n"
     "                           a carga repetida do mesmo arquivo substitui a anterior.\n"
@@ -92,6 +96,25 @@ const char* const AJUDA =
     "                           registro de arquivos. Imprime identificador;guias;\n"
     "                           recusadas;registrado (S/N) e as recusas; arquivo\n"
     "                           inválido: as inconsistências e sai com 1\n"
+    "  carregar-saldos ARQUIVO [--confirmar-pendentes]\n"
+    "                           carrega o arquivo de saldo rescisório da NOVRA nas contas\n"
+    "                           dos trabalhadores (tudo ou nada) e atualiza o saldo\n"
+    "                           rescisório dos vínculos; as contas de vínculos em\n"
+    "                           movimento aguardam confirmação (listadas; com\n"
+    "                           --confirmar-pendentes são gravadas e os vínculos saem do\n"
+    "                           movimento). Imprime CONTAS;PENDENTES;OCORRENCIAS, ou as\n"
+    "                           inconsistências e sai com 1 (nada gravado)\n"
+    "  solicitar-saldo [--destino PASTA]\n"
+    "                           gera a solicitação de saldo rescisório de todos os\n"
+    "                           trabalhadores cadastrados, registra-a e grava o envelope\n"
+    "                           SolicitacaoIS.QYX na PASTA (padrão: Arquivos/Solicitacao\n"
+    "                           de Saldo); imprime IDENTIFICADOR;TRABALHADORES;ENVELOPE\n"
+    "  solicitar-reenvio --guia TIPO:INSCRICAO:dd/mm/aaaa:LINHA_DIGITAVEL ... [--destino PASTA]\n"
+    "                           gera a solicitação de reenvio das guias processadas\n"
+    "                           indicadas (TIPO 1 CNPJ, 2 CEI; linha digitável de 48\n"
+    "                           dígitos), registra-a e grava o envelope GuiaTOLV.QYX na\n"
+    "                           PASTA (padrão: Arquivos/Solicitacao de Reenvio); imprime\n"
+    "                           IDENTIFICADOR;GUIAS;ENVELOPE\n"
     "  movimento SUBCOMANDO     abertura, participação, simulação e fechamento do\n"
     "                           movimento (veja tolv-cli movimento --help)\n"
     "  fechar --destino PASTA --declaro-anotacao-ctps\n"
@@ -950,6 +973,194 @@ int RestaurarCli(TIbxUtils&, const QStringList& args) {
     return 0;
 }
 
+
+// ------------------------------------------------------------------ saldos
+
+// The inconsistencies of a file kind, as importar-folha prints them; their count.
+int ListarInconsistenciasCli(int tipo) {
+    TUtilitarios* u = Utilitarios();
+    TInconsistencia inc;
+    int n = 0;
+    try {
+        if (inc.ListarInconsistencias(tipo)) {
+            Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
+            for (inc.Primeiro(); !inc.Fim(); inc.Proximo()) {
+                ++n;
+                const QString codigo = QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0'));
+                const QString conteudo = inc.ConteudoCampo().trimmed();
+                Saida() << inc.Linha() << ";" << inc.Registro() << ";" << codigo << ";" << conteudo << ";"
+                        << u->PreencherParametro(codigo, inc.DescricaoMensagem().trimmed(), conteudo) << "\n";
+            }
+        }
+    } catch (const std::exception& e) {
+        Erro() << "Não foi possível listar as inconsistências: " << e.what() << "\n";
+    }
+    return n;
+}
+
+QString TextoMensagemCli(const QString& codigo) {
+    TTipoMensagem tipo = mtInformacao;
+    try {
+        return Utilitarios()->ResolverMensagem(codigo, tipo);
+    } catch (const std::exception&) {
+        return codigo;
+    }
+}
+
+int CarregarSaldosCli(TIbxUtils& bd, const QStringList& args) {
+    QString arquivo;
+    bool confirmar = false;
+    bool usoErrado = false;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--confirmar-pendentes")) confirmar = true;
+        else if (arquivo.isEmpty() && !a.startsWith(QLatin1String("--"))) arquivo = a;
+        else usoErrado = true;
+    }
+    if (arquivo.isEmpty() || usoErrado) {
+        Erro() << "uso: tolv-cli carregar-saldos ARQUIVO [--confirmar-pendentes]\n";
+        return 2;
+    }
+    TProgressoTerminal progresso;
+    const QStringList passos = PassosCargaSaldo();
+    progresso.FAoPasso = [&](int passo, bool concluido) {
+        Saida() << (concluido ? "concluído: " : "etapa: ") << passos.value(passo - 1) << "\n";
+        Saida().flush();
+    };
+    Saida() << QString::fromUtf8(TITULO_CARGA_SALDO) << ": " << arquivo << "\n";
+    TTarefaCargaSaldo tarefa(arquivo);
+    const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    if (SinalRecebido()) {
+        DesfazerSemFalha(bd);
+        return 1;
+    }
+    if (r.Sucesso) {
+        const int n = ListarInconsistenciasCli(INCONSISTENCIA_SALDO_RESCISORIO);
+        Saida() << TextoMensagemCli(r.CodigoMensagem) << "\n";
+        const QVector<TContaPendente>& pend = tarefa.Pendentes();
+        if (!pend.isEmpty()) {
+            Saida() << "Aguardando confirmação (tipo;inscrição;pis;categoria;admissão;estado;conta novra;saldo;completa):\n";
+            for (const TContaPendente& p : pend) {
+                const TChaveVinculo& k = p.Conta.Chave;
+                Saida() << k.tipoInscricao << ";" << k.inscricao << ";" << QString::number(k.pis).rightJustified(11, u'0')
+                        << ";" << k.categoria << ";" << DataParaQDate(k.admissao).toString("dd/MM/yyyy") << ";"
+                        << p.EstadoMovimento << ";" << p.Conta.EmpregadoNovra << ";"
+                        << QString::number(p.Conta.Saldo, 'f', 2) << ";" << (p.Completa ? "True" : "False") << "\n";
+            }
+            if (confirmar) {
+                TArqCargaSaldo::ConfirmarContas(pend);
+                Saida() << pend.size() << " conta(s) confirmada(s); os vínculos saíram do movimento.\n";
+            }
+        }
+        Saida() << "CONTAS;PENDENTES;OCORRENCIAS\n"
+                << tarefa.ContasGravadas() << ";" << (confirmar ? 0 : pend.size()) << ";" << n << "\n";
+        return 0;
+    }
+    if (tarefa.Cancelado()) {
+        Erro() << "Carga cancelada; nada foi gravado.\n";
+        return 1;
+    }
+    const int n = ListarInconsistenciasCli(INCONSISTENCIA_SALDO_RESCISORIO);
+    if (!r.Erro.isEmpty()) Erro() << "Erro: " << r.Erro << "\n";
+    if (n == 0) Erro() << TextoMensagemCli(r.CodigoMensagem.isEmpty() ? QStringLiteral("0402") : r.CodigoMensagem) << "\n";
+    Erro() << "Arquivo de saldo recusado: " << n << " inconsistência(s); nada foi gravado.\n";
+    return 1;
+}
+
+// --destino DIR, or the default folder beside the program (created).
+bool PastaDestino(const QStringList& args, const QString& padrao, QString& pasta, QStringList& resto) {
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--destino")) {
+            if (i + 1 >= args.size()) return false;
+            pasta = args.at(++i);
+        } else {
+            resto << args.at(i);
+        }
+    }
+    if (pasta.isEmpty()) {
+        pasta = CaminhoAplicacao(padrao);
+        QDir().mkpath(pasta);
+    }
+    return true;
+}
+
+int SolicitarSaldoCli(TIbxUtils&, const QStringList& args) {
+    QString pasta;
+    QStringList resto;
+    if (!PastaDestino(args, QStringLiteral("Arquivos/Solicitacao de Saldo"), pasta, resto) || !resto.isEmpty()) {
+        Erro() << "uso: tolv-cli solicitar-saldo [--destino PASTA]\n";
+        return 2;
+    }
+    if (!QFileInfo(pasta).isDir()) {
+        Erro() << "Pasta de destino inexistente: " << pasta << "\n";
+        return 1;
+    }
+    const TArrRegRegistro chaves = TSolicitacaoSaldoRecisorio::ChavesDoCadastro();
+    TSolicitacaoSaldoRecisorio s;
+    if (!s.GerarSolicitacao(chaves, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_SOLICITACAO_SALDO)))) {
+        Erro() << "Solicitação não gerada (SS" << s.CodigoMensagem() << "): " << TextoMensagemCli(s.CodigoMensagem())
+               << "\n";
+        return 1;
+    }
+    Saida() << "IDENTIFICADOR;TRABALHADORES;ENVELOPE\n"
+            << s.Identificador() << ";" << chaves.size() << ";" << s.CaminhoEnvelope() << "\n";
+    return 0;
+}
+
+int SolicitarReenvioCli(TIbxUtils&, const QStringList& args) {
+    const char* uso = "uso: tolv-cli solicitar-reenvio --guia TIPO:INSCRICAO:dd/mm/aaaa:LINHA_DIGITAVEL ... "
+                      "[--destino PASTA]\n";
+    QString pasta;
+    QStringList resto;
+    if (!PastaDestino(args, QStringLiteral("Arquivos/Solicitacao de Reenvio"), pasta, resto)) {
+        Erro() << uso;
+        return 2;
+    }
+    QVector<TGuiaReenvio> guias;
+    for (int i = 0; i < resto.size(); ++i) {
+        if (resto.at(i) != QLatin1String("--guia") || i + 1 >= resto.size()) {
+            Erro() << uso;
+            return 2;
+        }
+        const QStringList p = resto.at(++i).split(u':');
+        if (p.size() != 4) {
+            Erro() << uso;
+            return 2;
+        }
+        TGuiaReenvio g;
+        g.TipoInscricao = p.at(0).toInt();
+        for (QChar c : p.at(1))
+            if (c.isDigit()) g.Inscricao += c;
+        const QDate d = QDate::fromString(p.at(2), QStringLiteral("dd/MM/yyyy"));
+        g.Pagamento = d.isValid() ? QDateParaData(d) : DataInvalida;
+        for (QChar c : p.at(3))
+            if (c.isDigit()) g.LinhaDigitavel += c;
+        const QString codigo = TReenvioArqProcessado::ValidarGuia(g, guias);
+        if (!codigo.isEmpty()) {
+            Erro() << "Guia " << (guias.size() + 1) << " recusada (SP" << codigo << "): " << TextoMensagemCli(codigo)
+                   << "\n";
+            return 1;
+        }
+        guias.append(g);
+    }
+    if (guias.isEmpty()) {
+        Erro() << "Nenhuma guia informada (SP0088): " << TextoMensagemCli(QStringLiteral("0088")) << "\n";
+        return 1;
+    }
+    if (!QFileInfo(pasta).isDir()) {
+        Erro() << "Pasta de destino inexistente: " << pasta << "\n";
+        return 1;
+    }
+    TReenvioArqProcessado r;
+    if (!r.GerarReenvio(guias, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_REENVIO)))) {
+        Erro() << "Solicitação de reenvio não gerada (SP" << r.CodigoMensagem() << "): "
+               << TextoMensagemCli(r.CodigoMensagem()) << "\n";
+        return 1;
+    }
+    Saida() << "IDENTIFICADOR;GUIAS;ENVELOPE\n" << r.Identificador() << ";" << guias.size() << ";" << r.CaminhoEnvelope()
+            << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -993,6 +1204,9 @@ int main(int argc, char* argv[]) {
         {"relatorio", Relatorio},
         {"backup", BackupCli},
         {"restaurar", RestaurarCli},
+        {"carregar-saldos", CarregarSaldosCli},
+        {"solicitar-saldo", SolicitarSaldoCli},
+        {"solicitar-reenvio", SolicitarReenvioCli},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {

@@ -5,13 +5,17 @@
 #include "guides/unTRelInconsistencia.h"
 #include "guides/unTRelMemoriaCalculo.h"
 #include "guides/unTRelOcorrenciaChaveIdentificacao.h"
+#include "guides/unTRelSaldo.h"
 #include "registry/unTInconsistencia.h"
 #include "store/unTUtilitarios.h"
+
+#include <QDate>
 
 QStringList NomesRelatorios() {
     return {QStringLiteral("inconsistencias"), QStringLiteral("fechamento"), QStringLiteral("guia"),
             QStringLiteral("comprovante"), QStringLiteral("memoria-calculo"),
-            QStringLiteral("arquivos-enviados"), QStringLiteral("ocorrencias")};
+            QStringLiteral("arquivos-enviados"), QStringLiteral("ocorrencias"), QStringLiteral("saldo-empresa"),
+            QStringLiteral("saldo-trabalhador"), QStringLiteral("ocorrencia-saldo")};
 }
 
 QString UsoRelatorios() {
@@ -31,7 +35,13 @@ QString UsoRelatorios() {
         "                                     com os complementares), 6 solicitações de reenvio,\n"
         "                                     7 solicitações de saldo rescisório\n"
         "    ocorrencias NUMERO [--empresa LINHA ...] [--trabalhador LINHA ...]\n"
-        "                                     ocorrências chave identificação de um arquivo carregado\n");
+        "                                     ocorrências chave identificação de um arquivo carregado\n"
+        "    saldo-empresa TIPO:INSCRICAO [--ordem pis|nome|admissao|saldo] [--decrescente]\n"
+        "                                     saldos carregados das contas da empresa\n"
+        "    saldo-trabalhador PIS [--empresa TIPO:INSCRICAO] [--conta CODIGO_NOVRA]\n"
+        "                                     demonstrativo do saldo rescisório do trabalhador\n"
+        "    ocorrencia-saldo [--vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa]\n"
+        "                                     ocorrências do arquivo de saldo rescisório\n");
 }
 
 QString TextoMensagemRelatorio(const QString& codigo) {
@@ -146,6 +156,37 @@ TCriacaoRelatorio MemoriaCalculo(const QStringList& a) {
     return r;
 }
 
+bool Empresa(const QString& texto, int& tipo, qint64& inscricao) {
+    const QStringList p = texto.split(u':');
+    if (p.size() != 2) return false;
+    bool ok1 = false, ok2 = false;
+    tipo = p.at(0).toInt(&ok1);
+    inscricao = TUtilitarios::SomenteDigitos(p.at(1)).toLongLong(&ok2);
+    return ok1 && ok2 && (tipo == 1 || tipo == 2);
+}
+
+TCriacaoRelatorio SaldoEmpresa(const QStringList& a) {
+    int tipo = 0;
+    qint64 inscricao = 0;
+    if (a.isEmpty() || !Empresa(a.first(), tipo, inscricao)) return Uso(QStringLiteral("saldo-empresa TIPO:INSCRICAO"));
+    QString ordem;
+    bool desc = false;
+    for (int i = 1; i < a.size(); ++i) {
+        if (a.at(i) == QLatin1String("--decrescente")) desc = true;
+        else if (a.at(i) == QLatin1String("--ordem") && i + 1 < a.size()) {
+            const QString o = a.at(++i);
+            ordem = o == "nome" ? "NO_EMPREGADO" : o == "admissao" ? "DT_ADMISSAO_VINCULO"
+                                                 : o == "saldo"    ? "VR_SALDO_RESCISORIO"
+                                                                   : "NU_PIS";
+        } else return Uso(QStringLiteral("argumento inválido: ") + a.at(i));
+    }
+    auto rel = std::make_unique<TRelSaldoEmpresa>();
+    if (!rel->Carregar(tipo, inscricao, ordem, desc)) return SemDados(TRelSaldoEmpresa::MensagemSemDados());
+    TCriacaoRelatorio r;
+    r.relatorio = std::move(rel);
+    return r;
+}
+
 TCriacaoRelatorio ArquivosEnviados(const QStringList& a) {
     int tipo = 3;
     QStringList arquivos, inscricoes;
@@ -165,6 +206,44 @@ TCriacaoRelatorio ArquivosEnviados(const QStringList& a) {
     }
     auto rel = std::make_unique<TRelArquivosEnviados>(tipo);
     if (!rel->Carregar(arquivos, inscricoes)) return SemDados(TRelArquivosEnviados::MensagemSemDados());
+    TCriacaoRelatorio r;
+    r.relatorio = std::move(rel);
+    return r;
+}
+
+TCriacaoRelatorio SaldoTrabalhador(const QStringList& a) {
+    bool ok = false;
+    const qint64 pis = a.isEmpty() ? 0 : TUtilitarios::SomenteDigitos(a.first()).toLongLong(&ok);
+    if (!ok || pis <= 0) return Uso(QStringLiteral("saldo-trabalhador PIS"));
+    int tipo = 0;
+    qint64 inscricao = 0;
+    QString conta;
+    for (int i = 1; i < a.size(); ++i) {
+        if (a.at(i) == QLatin1String("--empresa") && i + 1 < a.size()) {
+            if (!Empresa(a.at(++i), tipo, inscricao)) return Uso(QStringLiteral("--empresa TIPO:INSCRICAO"));
+        } else if (a.at(i) == QLatin1String("--conta") && i + 1 < a.size()) {
+            conta = a.at(++i);
+        } else return Uso(QStringLiteral("argumento inválido: ") + a.at(i));
+    }
+    auto rel = std::make_unique<TRelSaldoTrabalhador>();
+    if (!rel->Carregar(pis, tipo, inscricao, conta)) return SemDados(TRelSaldoTrabalhador::MensagemSemDados());
+    TCriacaoRelatorio r;
+    r.relatorio = std::move(rel);
+    return r;
+}
+
+TCriacaoRelatorio OcorrenciaSaldo(const QStringList& a) {
+    TChaveVinculo chave;
+    bool umVinculo = false;
+    if (!a.isEmpty()) {
+        const QStringList p = a.size() == 2 && a.first() == QLatin1String("--vinculo") ? a.at(1).split(u':') : QStringList();
+        const QDate d = QDate::fromString(p.value(4), QStringLiteral("dd/MM/yyyy"));
+        if (p.size() != 5 || !d.isValid()) return Uso(QStringLiteral("ocorrencia-saldo [--vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa]"));
+        chave = {p.at(0).toInt(), p.at(1).toLongLong(), p.at(2).toLongLong(), p.at(3).toInt(), QDateParaData(d)};
+        umVinculo = true;
+    }
+    auto rel = std::make_unique<TRelOcorrenciaSaldo>();
+    if (!rel->Carregar(umVinculo ? &chave : nullptr)) return SemDados(TRelOcorrenciaSaldo::MensagemSemDados());
     TCriacaoRelatorio r;
     r.relatorio = std::move(rel);
     return r;
@@ -200,5 +279,8 @@ TCriacaoRelatorio CriarRelatorio(const QString& nome, const QStringList& a) {
     if (nome == QLatin1String("comprovante")) return Comprovante(a);
     if (nome == QLatin1String("memoria-calculo")) return MemoriaCalculo(a);
     if (nome == QLatin1String("arquivos-enviados")) return ArquivosEnviados(a);
+    if (nome == QLatin1String("saldo-empresa")) return SaldoEmpresa(a);
+    if (nome == QLatin1String("saldo-trabalhador")) return SaldoTrabalhador(a);
+    if (nome == QLatin1String("ocorrencia-saldo")) return OcorrenciaSaldo(a);
     return Uso(QStringLiteral("relatório desconhecido: ") + nome);
 }

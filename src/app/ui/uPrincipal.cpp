@@ -3,6 +3,8 @@
 #include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
 #include "app/ui/uGeracaoRescisorio.h"
+#include "calc/ui/uCargaSaldo.h"
+#include "calc/ui/uConsultaSaldo.h"
 #include "calc/ui/uSimulaMovimento.h"
 #include "calc/unTMovimento.h"
 #include "app/ui/uLocalizar.h"
@@ -13,6 +15,7 @@
 #include "files/in/ui/uImportarFolha.h"
 #include "files/out/ui/uArquivosEnviadosNv.h"
 #include "guides/ui/uCargaGuias.h"
+#include "files/out/ui/uSolicitacaoSaldo.h"
 #include "guides/ui/uRelatorios.h"
 #include "maintenance/ui/uBackup.h"
 #include "maintenance/ui/uRestaurarBackup.h"
@@ -429,7 +432,12 @@ void TfrmPrincipal::CriarMenus() {
     actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), nd("A impressão da guia processada"));
     actArquivosGerados = Acao("actArquivosGerados", T("Arquivos &Gerados para Envio à NOVRA"),
                               [this] { ConsultarArquivosEnviados(this); });
-    actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), nd("A consulta do saldo rescisório"));
+    actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), [this] {
+        TfrmConsultaSaldoCarregadoIS janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actReenvioRejeitado = Acao("actReenvioRejeitado", T("Arquivo &Reenvio Rejeitado"), [] {});
     actReenvioRejeitado->setVisible(false);
     actRelEmpresa = Acao("actRelEmpresa", T("&Empresa"), nd("O relatório de empresas"));
@@ -442,13 +450,17 @@ void TfrmPrincipal::CriarMenus() {
     actIncGuias = Acao("actIncGuias", T("Arquivo Guias &Processadas na NOVRA"),
                        [this] { VisualizarInconsistencias(this, 5); });
     actOcorrenciaSaldo = Acao("actOcorrenciaSaldo", T("&Ocorrência Arquivo Saldo Rescisório"),
-                              nd("O relatório de ocorrências do saldo rescisório"));
+                              [this] { VisualizarRelatorio(this, QStringLiteral("ocorrencia-saldo")); });
     actOcorrenciaChave = Acao("actOcorrenciaChave", T("Oco&rrência Chave Identificação"),
                               [this] { ConsultarOcorrenciasChave(this); });
     actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), nd("A consulta de guias"));
     actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), nd("A consulta de guias por protocolo"));
     actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), [this] { CarregarGuias(this); });
-    actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), nd("A carga do saldo rescisório"));
+    actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), [this] {
+        QApplication::restoreOverrideCursor();
+        CarregarSaldo(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actCargaChave = Acao("actCargaChave", T("Ocorrência Chave Identificação"), [this] {
         QApplication::restoreOverrideCursor();
         CarregarChaveIdentificacao(this);
@@ -465,10 +477,16 @@ void TfrmPrincipal::CriarMenus() {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
-        NaoDisponivel(T("A solicitação de saldo rescisório"));
+        QApplication::restoreOverrideCursor();
+        SolicitarSaldo(this, TSolicitacaoSaldoRecisorio::ChavesDoCadastro());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     });
-    actGerarReenvio = Acao("actGerarReenvio", T("Solicitação de Reenvio de Guias &Processadas na NOVRA"),
-                           nd("A solicitação de reenvio de guias"));
+    actGerarReenvio = Acao("actGerarReenvio", T("Solicitação de Reenvio de Guias &Processadas na NOVRA"), [this] {
+        TfrmReenvioArqProcessado janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actBackup = Acao("actBackup", T("&Fazer Backup"), [this] {
         TfrmBackup janela(this);
         QApplication::restoreOverrideCursor();

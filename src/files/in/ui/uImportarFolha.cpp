@@ -1,6 +1,7 @@
 #include "files/in/ui/uImportarFolha.h"
 
 #include "files/in/ui/uProgImporta.h"
+#include "files/out/ui/uSolicitacaoSaldo.h"
 #include "store/unTAmbiente.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
@@ -38,8 +39,10 @@ void TratarResultadoFolha(TfrmProgImporta& janela, QWidget* pai) {
                 Solicitacao()(pai, tarefa->ChavesLinhas());
                 QApplication::restoreOverrideCursor();
             } else {
+                // The request of the workers of the file: the envelope's place
+                // is asked with the normal cursor.
                 QApplication::restoreOverrideCursor();
-                Avisar(QString::fromUtf8(MSG_SOLICITACAO_INDISPONIVEL));
+                SolicitarSaldo(pai, tarefa->ChavesLinhas());
             }
         }
         return;

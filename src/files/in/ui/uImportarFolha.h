@@ -25,8 +25,8 @@ bool ImportarFolhaComProgresso(QWidget* pai, const QString& arquivo);
 // importação") and imports it; false when nothing was chosen or it failed.
 bool ImportarFolha(QWidget* pai);
 
-// What "yes" to the balance request offer runs (the request file is built by
-// another unit; without one the user is told that it is not available yet).
+// What "yes" to the balance request offer runs instead of the balance request
+// of the file's workers (automation and tests); an empty function restores it.
 void DefinirSolicitacaoSaldoFolha(std::function<void(QWidget* pai, const TArrRegRegistro& chaves)> f);
 // What "yes" to the inconsistency report offer runs (file kind 1).
 void DefinirRelatorioInconsistenciasFolha(std::function<void(QWidget* pai)> f);

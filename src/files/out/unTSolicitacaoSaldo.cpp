@@ -1,0 +1,368 @@
+#include "files/out/unTSolicitacaoSaldo.h"
+
+#include "files/out/unTEnvelopadorTVL.h"
+#include "files/out/unTLayoutSaldo.h"
+#include "files/out/unTProtocolo.h"
+#include "store/unTDBUtils.h"
+#include "store/unTENegocio.h"
+#include "store/unTUtilitarios.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace lq = leiaute_solicitacao;
+namespace lr = leiaute_reenvio;
+
+namespace {
+
+QDateTime RelogioServidor() {
+    auto ds = DBUtils()->AbrirConsulta(QStringLiteral("SELECT CURRENT_TIMESTAMP AS DATA FROM RDB$DATABASE"));
+    ds->First();
+    return ds->FieldByName("DATA").Valor().toDateTime();
+}
+
+QString SoDigitos(const QString& t) {
+    QString r;
+    for (QChar c : t)
+        if (c.isDigit()) r += c;
+    return r;
+}
+
+TDateTime DataDDMMAAAA(const QString& t) {
+    const QDate d = QDate::fromString(t, QStringLiteral("ddMMyyyy"));
+    return d.isValid() ? QDateParaData(d) : DataVazia;
+}
+
+struct TResp {
+    int tipo = 0;
+    qint64 inscricao = 0;
+    QString nome;
+};
+
+TResp Responsavel() {
+    TResp r;
+    auto ds = DBUtils()->AbrirConsulta(QStringLiteral(
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL FROM SVADBG02_EMPRESA "
+        "WHERE IC_ESTADO_EMPRESA IN ('R', 'A') ORDER BY IC_ESTADO_EMPRESA DESC"));
+    if (ds->IsEmpty()) throw ENegocio(QStringLiteral("Não existe responsável cadastrado."));
+    ds->First();
+    r.tipo = ds->Fields(0).AsInteger();
+    r.inscricao = ds->Fields(1).AsInt64();
+    r.nome = ds->Fields(2).AsString().trimmed();
+    return r;
+}
+
+// Digits of an inscription as the files write it: 14 for a CNPJ, 12 for a CEI.
+QString InscricaoTexto(int tipo, qint64 numero) {
+    return QString::number(numero).rightJustified(tipo == 2 ? 12 : 14, u'0');
+}
+
+} // namespace
+
+// ======================================================== balance request
+
+TSolicitacaoSaldoRecisorio::TSolicitacaoSaldoRecisorio() { DefinirPrefixoMensagem(QStringLiteral("SS")); }
+
+QDateTime TSolicitacaoSaldoRecisorio::Agora() const { return FRelogio ? FRelogio() : RelogioServidor(); }
+
+TArrRegRegistro TSolicitacaoSaldoRecisorio::ChavesDoCadastro() {
+    TArrRegRegistro r;
+    auto ds = DBUtils()->AbrirConsulta(QStringLiteral(
+        "SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, E.NO_RAZAO_SOCIAL, V.NU_PIS, V.NU_CATEGORIA, "
+        "V.DT_ADMISSAO_VINCULO, T.NO_EMPREGADO FROM SVADBG04_VINCULO_EMPREGATICIO V "
+        "JOIN SVADBG02_EMPRESA E ON E.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND E.NU_INSCRICAO = V.NU_INSCRICAO "
+        "LEFT JOIN SVADBG03_EMPREGADO T ON T.NU_PIS = V.NU_PIS "
+        "ORDER BY V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO"));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        TRegRegistro k;
+        k.TipoRegistro = QStringLiteral("40");
+        k.TipoInscricao = QString::number(ds->Fields(0).AsInteger());
+        k.Inscricao = QString::number(ds->Fields(1).AsInt64()).rightJustified(14, u'0');
+        k.NomeEmpresa = ds->Fields(2).AsString().trimmed();
+        k.PIS = QString::number(ds->Fields(3).AsInt64()).rightJustified(11, u'0');
+        k.Categoria = QString::number(ds->Fields(4).AsInteger()).rightJustified(2, u'0');
+        k.Admissao = DataParaQDate(ds->Fields(5).AsDateTime()).toString(QStringLiteral("ddMMyyyy"));
+        k.NomeEmpregado = ds->Fields(6).AsString().trimmed();
+        r.push_back(k);
+    }
+    return r;
+}
+
+QString TSolicitacaoSaldoRecisorio::MontarLinhas(const TArrRegRegistro& chaves) {
+    FLinhas.clear();
+    const TResp resp = Responsavel();
+    const QDateTime agora = Agora();
+    int seq = 1;
+    TRegistroLayout h(lq::Cabecalho());
+    h.Numero("tipoInscricao", resp.tipo)
+        .Texto("inscricao", InscricaoTexto(resp.tipo, resp.inscricao))
+        .Data("geracao", QDateParaData(agora.date()))
+        .Numero("sequencia", seq++);
+    QString cab = h.Linha();
+    FIdentificador = TUtilitarios::ComporIdentificadorArquivo(agora, cab.left(31));
+    TRegistroLayout::Substituir(cab, lq::Cabecalho().Campo("identificador"), FIdentificador);
+    FLinhas << cab;
+    QString anterior;
+    int empresas = 0;
+    for (const TRegRegistro& k : chaves) {
+        if (k.TipoRegistro != QLatin1String("40")) continue;
+        const QString insc = SoDigitos(k.Inscricao);
+        if (insc != anterior) {
+            TRegistroLayout e(lq::Empresa());
+            e.Digitos("tipoInscricao", SoDigitos(k.TipoInscricao)).Digitos("inscricao", insc).Numero("sequencia", seq++);
+            FLinhas << e.Linha();
+            ++empresas;
+            anterior = insc;
+        }
+        TRegistroLayout t(lq::Trabalhador());
+        t.Digitos("tipoInscricao", SoDigitos(k.TipoInscricao))
+            .Digitos("inscricao", insc)
+            .Digitos("pis", SoDigitos(k.PIS))
+            .Digitos("categoria", SoDigitos(k.Categoria))
+            .Data("admissao", DataDDMMAAAA(k.Admissao))
+            .Numero("sequencia", seq++);
+        FLinhas << t.Linha();
+    }
+    TRegistroLayout f(lq::Trailer());
+    f.Numero("empresas", empresas).Numero("sequencia", seq++);
+    FLinhas << f.Linha();
+    return FIdentificador;
+}
+
+bool TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(const QString& identificador, const QString& nomeArquivo,
+                                                      const TArrRegRegistro& chaves) {
+    TDBUtils* s = DBUtils();
+    const bool iniciou = !s->EmTransacao();
+    if (iniciou) s->IniciarTransacao();
+    bool ok = true;
+    try {
+        TProtocolo p;
+        p.Identificador = identificador;
+        p.TipoArquivo = ARQUIVO_SOLICITACAO_SALDO;
+        p.NomeArquivo = QDir::toNativeSeparators(nomeArquivo);
+        p.Geracao = QDateTimeParaData(Agora());
+        ok = p.Incluir();
+        QString anterior;
+        for (const TRegRegistro& k : chaves) {
+            if (!ok) break;
+            if (k.TipoRegistro != QLatin1String("40")) continue;
+            const QString insc = SoDigitos(k.Inscricao);
+            const int tipo = SoDigitos(k.TipoInscricao).toInt();
+            if (insc != anterior) {
+                ok = p.IncluirEmpresa(identificador, tipo, DataVazia, QString(), 0, k.NomeEmpresa, insc.toLongLong());
+                anterior = insc;
+                if (!ok) break;
+            }
+            ok = p.IncluirTrabalhador(identificador, tipo, 0, QString(), DataVazia, k.NomeEmpregado,
+                                      SoDigitos(k.PIS).toLongLong(), insc.toLongLong(),
+                                      SoDigitos(k.Categoria).toInt(), DataDDMMAAAA(k.Admissao));
+        }
+    } catch (const EBancoDados&) {
+        ok = false;
+    }
+    if (iniciou) {
+        if (ok) s->Commit();
+        else s->Rollback();
+    }
+    if (!ok) DefinirCodigoMensagem(QStringLiteral("0144"));
+    return ok;
+}
+
+bool TSolicitacaoSaldoRecisorio::SelarSolicitacao(const QString& pasta, const QString& nomeEnvelope,
+                                                  const QString& identificador) {
+    const QString plano = QDir(pasta).filePath(QString::fromLatin1(NOME_SOLICITACAO_SALDO));
+    if (!SalvarLinhas(plano)) {
+        DefinirCodigoMensagem(QStringLiteral("0489"));
+        FLinhas.clear();
+        return false;
+    }
+    const TResp resp = Responsavel();
+    TSeloTVL selo;
+    selo.Adicionar("tparquivo", "7");
+    selo.Adicionar("tpresponsavel", QString::number(resp.tipo));
+    selo.Adicionar("inscresponsavel", QString::number(resp.inscricao));
+    selo.Adicionar("nomeresponsavel", resp.nome);
+    selo.Adicionar("nra", identificador);
+    TArquivosTVL arquivos;
+    arquivos.Adicionar(QString::fromLatin1(NOME_SOLICITACAO_SALDO));
+    TEnvelopadorTVL env(FBiblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO) : FBiblioteca);
+    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
+    QFile::remove(envelope);
+    const bool ok = env.Selar(pasta, nomeEnvelope, selo, arquivos);
+    FLinhas.clear();
+    QFile::remove(plano);
+    if (!ok) {
+        DefinirCodigoMensagem(env.CodigoMensagem());
+        QFile::remove(envelope);
+        return false;
+    }
+    FEnvelope = envelope;
+    return true;
+}
+
+bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro& chaves, const QString& caminhoEnvelope) {
+    DefinirPrefixoMensagem(QStringLiteral("SS"));
+    LimparCodigoMensagem();
+    FEnvelope.clear();
+    if (caminhoEnvelope.trimmed().isEmpty()) return false;
+    bool algum = false;
+    for (const TRegRegistro& k : chaves) algum = algum || k.TipoRegistro == QLatin1String("40");
+    if (!algum) {
+        DefinirCodigoMensagem(QStringLiteral("0088"));
+        return false;
+    }
+    const QFileInfo info(caminhoEnvelope);
+    const QString pasta = info.absolutePath();
+    if (!QDir(pasta).exists()) {
+        DefinirCodigoMensagem(QStringLiteral("0489"));
+        return false;
+    }
+    const QString id = MontarLinhas(chaves);
+    if (!RegistrarSolicitacao(id, info.absoluteFilePath(), chaves)) {
+        FLinhas.clear();
+        return false;
+    }
+    return SelarSolicitacao(pasta, info.fileName(), id);
+}
+
+// ========================================================= resend request
+
+TReenvioArqProcessado::TReenvioArqProcessado() { DefinirPrefixoMensagem(QStringLiteral("SP")); }
+
+QDateTime TReenvioArqProcessado::Agora() const { return FRelogio ? FRelogio() : RelogioServidor(); }
+
+QString TReenvioArqProcessado::CodigoBarras(const QString& linha48) {
+    if (linha48.size() != 48) return QString();
+    return linha48.mid(0, 11) + linha48.mid(12, 11) + linha48.mid(24, 11) + linha48.mid(36, 11);
+}
+
+QString TReenvioArqProcessado::ValidarGuia(const TGuiaReenvio& g, const QVector<TGuiaReenvio>& existentes) {
+    if (g.Inscricao.trimmed().isEmpty()) return QStringLiteral("0240");
+    if (g.TipoInscricao != 1 && g.TipoInscricao != 2) return QStringLiteral("0239");
+    if (g.TipoInscricao == 1 && !TUtilitarios::ValidarCNPJ(g.Inscricao)) return QStringLiteral("0021");
+    if (g.TipoInscricao == 2 && !TUtilitarios::ValidarCEI(g.Inscricao)) return QStringLiteral("0018");
+    if (g.Pagamento == DataVazia || g.Pagamento == DataInvalida || !DataParaQDate(g.Pagamento).isValid())
+        return QStringLiteral("0063");
+    if (g.LinhaDigitavel.trimmed().isEmpty()) return QStringLiteral("0241");
+    if (g.LinhaDigitavel.size() != 48 || !TUtilitarios::ValidarLinhaDigitavel(g.LinhaDigitavel))
+        return QStringLiteral("0242");
+    for (const TGuiaReenvio& e : existentes)
+        if (e.LinhaDigitavel == g.LinhaDigitavel) return QStringLiteral("0471");
+    return QString();
+}
+
+QString TReenvioArqProcessado::MontarLinhas(const QVector<TGuiaReenvio>& guias) {
+    FLinhas.clear();
+    const TResp resp = Responsavel();
+    FTipoResp = resp.tipo;
+    FInscResp = resp.inscricao;
+    FNomeResp = resp.nome;
+    const QDateTime agora = Agora();
+    int seq = 1;
+    TRegistroLayout h(lr::Cabecalho());
+    h.Data("geracao", QDateParaData(agora.date()))
+        .Numero("tipoInscricao", resp.tipo)
+        .Numero("inscricao", resp.inscricao)
+        .Texto("nome", resp.nome)
+        .Numero("sequencia", seq++);
+    QString cab = h.Linha();
+    FIdentificador = TUtilitarios::ComporIdentificadorArquivo(agora, cab.left(54));
+    TRegistroLayout::Substituir(cab, lr::Cabecalho().Campo("identificador"), FIdentificador);
+    FLinhas << cab;
+    for (const TGuiaReenvio& g : guias) {
+        TRegistroLayout r(lr::Guia());
+        r.Numero("tipoInscricao", g.TipoInscricao)
+            .Digitos("inscricao", SoDigitos(g.Inscricao))
+            .Data("pagamento", g.Pagamento)
+            .Digitos("codigoBarras", CodigoBarras(g.LinhaDigitavel))
+            .Numero("sequencia", seq++);
+        FLinhas << r.Linha();
+    }
+    TRegistroLayout f(lr::Trailer());
+    f.Numero("guias", guias.size()).Numero("sequencia", seq++);
+    FLinhas << f.Linha();
+    return FIdentificador;
+}
+
+bool TReenvioArqProcessado::RegistrarReenvio(const QString& nomeArquivo, const QVector<TGuiaReenvio>& guias) {
+    TDBUtils* s = DBUtils();
+    const bool iniciou = !s->EmTransacao();
+    if (iniciou) s->IniciarTransacao();
+    bool ok = true;
+    try {
+        TProtocolo p;
+        p.Identificador = FIdentificador;
+        p.TipoArquivo = ARQUIVO_REENVIO;
+        p.NomeArquivo = QDir::toNativeSeparators(nomeArquivo);
+        p.Geracao = QDateTimeParaData(Agora());
+        ok = p.Incluir();
+        for (const TGuiaReenvio& g : guias) {
+            if (!ok) break;
+            ok = p.IncluirEmpresa(FIdentificador, g.TipoInscricao, g.Pagamento, SoDigitos(g.LinhaDigitavel), 0,
+                                  QString(), SoDigitos(g.Inscricao).toLongLong());
+        }
+    } catch (const EBancoDados&) {
+        ok = false;
+    }
+    if (iniciou) {
+        if (ok) s->Commit();
+        else s->Rollback();
+    }
+    if (!ok) DefinirCodigoMensagem(QStringLiteral("0144"));
+    return ok;
+}
+
+bool TReenvioArqProcessado::SelarReenvio(const QString& pasta, const QString& nomeEnvelope) {
+    const QString plano = QDir(pasta).filePath(QString::fromLatin1(NOME_REENVIO));
+    if (!SalvarLinhas(plano)) {
+        QFile::remove(plano);
+        FLinhas.clear();
+        DefinirCodigoMensagem(QStringLiteral("0489"));
+        return false;
+    }
+    TSeloTVL selo;
+    selo.Adicionar("tparquivo", "6");
+    selo.Adicionar("tpresponsavel", QString::number(FTipoResp));
+    selo.Adicionar("inscresponsavel", FTipoResp == 1 ? TUtilitarios::FormatarCNPJ(InscricaoTexto(1, FInscResp))
+                                                     : InscricaoTexto(2, FInscResp));
+    selo.Adicionar("nomeresponsavel", FNomeResp);
+    selo.Adicionar("nra", FIdentificador);
+    TArquivosTVL arquivos;
+    arquivos.Adicionar(QString::fromLatin1(NOME_REENVIO));
+    TEnvelopadorTVL env(FBiblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO) : FBiblioteca);
+    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
+    QFile::remove(envelope);
+    const bool ok = env.Selar(pasta, nomeEnvelope, selo, arquivos);
+    FLinhas.clear();
+    QFile::remove(plano);
+    if (!ok) {
+        DefinirCodigoMensagem(env.CodigoMensagem());
+        QFile::remove(envelope);
+        return false;
+    }
+    FEnvelope = envelope;
+    return true;
+}
+
+bool TReenvioArqProcessado::GerarReenvio(const QVector<TGuiaReenvio>& guias, const QString& caminhoEnvelope) {
+    LimparCodigoMensagem();
+    FEnvelope.clear();
+    if (guias.isEmpty()) {
+        DefinirCodigoMensagem(QStringLiteral("0088"));
+        return false;
+    }
+    if (caminhoEnvelope.trimmed().isEmpty()) return false;
+    const QFileInfo info(caminhoEnvelope);
+    if (!QDir(info.absolutePath()).exists()) {
+        DefinirCodigoMensagem(QStringLiteral("0489"));
+        return false;
+    }
+    MontarLinhas(guias);
+    if (!RegistrarReenvio(info.absoluteFilePath(), guias)) {
+        FLinhas.clear();
+        return false;
+    }
+    return SelarReenvio(info.absolutePath(), info.fileName());
+}

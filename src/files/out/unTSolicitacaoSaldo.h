@@ -1,0 +1,93 @@
+#pragma once
+// The two request files the employer sends to the operator:
+//  - TSolicitacaoSaldoRecisorio: the balance request "SolicitacaoIS.QY"
+//    (67-character records 0, 1, 2, 9), registered as file type 7 and sealed
+//    as an envelope ("SolicitacaoIS.QYX" proposed);
+//  - TReenvioArqProcessado: the resend request of processed guides
+//    (90-character records 0, 1, 9), registered as file type 6 and sealed.
+// Both compose their lines with the shared layout writer; the plain file is
+// deleted once sealed. A register entry made before a failed sealing stays.
+#include "files/in/unTArqFolha.h"
+#include "files/out/unTArquivo.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+inline const char* const NOME_SOLICITACAO_SALDO = "SolicitacaoIS.QY";
+inline const char* const NOME_ENVELOPE_SOLICITACAO_SALDO = "SolicitacaoIS.QYX";
+inline const char* const NOME_REENVIO = "GuiaTOLV.QY";
+inline const char* const NOME_ENVELOPE_REENVIO = "GuiaTOLV.QYX";
+
+class TSolicitacaoSaldoRecisorio : public TArquivo {
+public:
+    TSolicitacaoSaldoRecisorio();
+
+    // The whole job for the chosen envelope path: compose, register, seal.
+    // Only the entries of record type "40" are used, in list order. False
+    // (message code left) when there is nothing to request ("0088"), the
+    // register refused ("0144") or the sealing failed (its code).
+    bool GerarSolicitacao(const TArrRegRegistro& chaves, const QString& caminhoEnvelope);
+    bool RegistrarSolicitacao(const QString& identificador, const QString& nomeArquivo, const TArrRegRegistro& chaves);
+    bool SelarSolicitacao(const QString& pasta, const QString& nomeEnvelope, const QString& identificador);
+
+    // Composes Linhas (header, companies and workers, trailer) and returns the
+    // file identifier; raises ENegocio on a field that does not fit.
+    QString MontarLinhas(const TArrRegRegistro& chaves);
+
+    // The worker keys of every bond of the registry (all companies, ordered by
+    // inscription type and number, then PIS), as record type "40" entries.
+    static TArrRegRegistro ChavesDoCadastro();
+
+    void DefinirBibliotecaSelo(const QString& b) { FBiblioteca = b; }
+    // Replaces the server clock (tests).
+    void DefinirRelogio(std::function<QDateTime()> r) { FRelogio = std::move(r); }
+    const QString& Identificador() const { return FIdentificador; }
+    const QString& CaminhoEnvelope() const { return FEnvelope; }
+
+private:
+    QDateTime Agora() const;
+    QString FBiblioteca;
+    std::function<QDateTime()> FRelogio;
+    QString FIdentificador;
+    QString FEnvelope;
+};
+
+// One guide of a resend request.
+struct TGuiaReenvio {
+    int TipoInscricao = 1;
+    QString Inscricao;        // digits
+    TDateTime Pagamento = DataVazia;
+    QString LinhaDigitavel;   // 48 digits
+};
+
+class TReenvioArqProcessado : public TArquivo {
+public:
+    TReenvioArqProcessado();
+    // The guide's checks in order; "" when it may be added, else the code
+    // ("0240", "0239", "0021"/"0018", "0063", "0241", "0242", "0471").
+    static QString ValidarGuia(const TGuiaReenvio& guia, const QVector<TGuiaReenvio>& existentes);
+    // The 44-digit bar code of a 48-digit typeable line (the check digits out).
+    static QString CodigoBarras(const QString& linha48);
+
+    bool GerarReenvio(const QVector<TGuiaReenvio>& guias, const QString& caminhoEnvelope);
+    QString MontarLinhas(const QVector<TGuiaReenvio>& guias);
+    bool RegistrarReenvio(const QString& nomeArquivo, const QVector<TGuiaReenvio>& guias);
+    bool SelarReenvio(const QString& pasta, const QString& nomeEnvelope);
+
+    void DefinirBibliotecaSelo(const QString& b) { FBiblioteca = b; }
+    void DefinirRelogio(std::function<QDateTime()> r) { FRelogio = std::move(r); }
+    const QString& Identificador() const { return FIdentificador; }
+    const QString& CaminhoEnvelope() const { return FEnvelope; }
+
+private:
+    QDateTime Agora() const;
+    QString FBiblioteca;
+    std::function<QDateTime()> FRelogio;
+    QString FIdentificador;
+    QString FEnvelope;
+    int FTipoResp = 0;
+    qint64 FInscResp = 0;
+    QString FNomeResp;
+};

@@ -1,0 +1,258 @@
+// The balances from the windows: "Sim" to the balance request after a payroll
+// import seals the request of the file's workers; the balance load behind the
+// progress window stores the accounts; rows of bonds in a movement are
+// confirmed in their form; the resend window checks and seals its guides.
+#include "common/JanelaTeste.h"
+#include "common/FolhaTeste.h"
+#include "common/TolvTeste.h"
+
+#include "calc/ui/uCargaSaldo.h"
+#include "calc/ui/uConsultaSaldo.h"
+#include "calc/unDatasProcesso.h"
+#include "files/in/ui/uImportarFolha.h"
+#include "files/out/ui/uSolicitacaoSaldo.h"
+#include "store/unTDBUtils.h"
+#include "store/unTInterfaceUsuario.h"
+#include "store/unTUtilitarios.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// "Sim" to every question; the texts shown are kept.
+class TRoteiro : public IInterfaceUsuario {
+public:
+    QStringList textos;
+    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int botoes, int, int) override {
+        textos.append(texto);
+        return (botoes & (1 << bSim)) ? mrYes : mrOk;
+    }
+    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
+};
+
+int Contar(const QString& onde) {
+    auto ds = DBUtils()->AbrirConsulta("SELECT COUNT(*) FROM " + onde);
+    ds->First();
+    return ds->Fields(0).AsInteger();
+}
+
+QString Exemplo(TAmbienteTeste& amb) {
+    QFile f(TAmbienteTeste::PastaFontes() + "/examples/TOLV.RE");
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    QStringList linhas = TArquivo::DividirLinhas(TArquivo::DecodificarBytes(f.readAll()));
+    auto ds = DBUtils()->AbrirConsulta("SELECT MIN(DT_RECOLHIMENTO_PRORATA) FROM SVADBT18_INDICE_PRORATA");
+    ds->First();
+    FolhaTeste::Por(linhas.first(), 292, FolhaTeste::Data(ds->Fields(0).AsDate()));
+    amb.GravarArquivo("TOLV.RE", linhas);
+    return amb.Caminho("TOLV.RE");
+}
+
+// A balance file of one account per bond (matched PIS, 100 reais each).
+QStringList ArquivoSaldo() {
+    using namespace FolhaTeste;
+    auto linha = [](QChar t) {
+        QString l(160, u'0');
+        l[0] = t;
+        return l;
+    };
+    QStringList r;
+    QString h = linha(u'0');
+    Por(h, 2, "302VADR1");
+    auto resp = DBUtils()->AbrirConsulta("SELECT NU_INSCRICAO FROM SVADBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')");
+    resp->First();
+    Por(h, 10, resp->Fields(0).AsString().rightJustified(14, u'0'));
+    Por(h, 24, Txt("NOVRA", 30));
+    Por(h, 54, "01122026");
+    Por(h, 62, "1" + QString(29, u'0'));
+    Por(h, 92, QString(35, u' '));
+    r << h;
+    auto ds = DBUtils()->AbrirConsulta(
+        "SELECT V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO, T.NO_EMPREGADO FROM "
+        "SVADBG04_VINCULO_EMPREGATICIO V JOIN SVADBG03_EMPREGADO T ON T.NU_PIS = V.NU_PIS "
+        "ORDER BY V.NU_INSCRICAO, V.NU_PIS");
+    qint64 anterior = -1;
+    int contas = 0, empresas = 0, nEmp = 0;
+    auto fechar = [&] {
+        QString t = linha(u'8');
+        Por(t, 16, Num(nEmp, 7));
+        Por(t, 23, Num(nEmp * 10000LL, 16));
+        r << t;
+    };
+    int n = 0;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const qint64 insc = ds->Fields(0).AsInt64();
+        if (insc != anterior) {
+            if (anterior >= 0) fechar();
+            QString e = linha(u'1');
+            Por(e, 16, Txt("EMPRESA", 40));
+            Por(e, 56, "01112026");
+            Por(e, 64, "01112026");
+            Por(e, 72, "1" + Num(insc, 14));
+            r << e;
+            anterior = insc;
+            ++empresas;
+            nEmp = 0;
+        }
+        QString c = linha(u'2');
+        Por(c, 16, Num(50000000000LL + ++n, 11));
+        Por(c, 27, Txt(ds->Fields(4).AsString().trimmed(), 40));
+        Por(c, 67, Data(ds->Fields(3).AsDate()));
+        Por(c, 75, Num(10000, 13));
+        Por(c, 88, Num(ds->Fields(2).AsInteger(), 2));
+        Por(c, 90, "1" + Num(insc, 14) + Num(ds->Fields(1).AsInt64(), 11) + "0100202410");
+        r << c;
+        ++nEmp;
+        ++contas;
+    }
+    fechar();
+    QString f = linha(u'9');
+    Por(f, 2, Num(empresas, 7) + Num(contas, 7) + Num(empresas, 7) + Num(contas * 10000LL, 16));
+    r << f;
+    for (int i = 0; i < r.size(); ++i) Por(r[i], 155, Num(i + 1, 6));
+    return r;
+}
+
+} // namespace
+
+class TesteUiSaldo : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        DefinirInterfaceUsuario(&FRoteiro);
+        // The balance request offered after an import is cancelled unless a test asks otherwise.
+        DefinirEscolhaEnvelope([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+    }
+    void cleanup() {
+        DefinirInterfaceUsuario(nullptr);
+        DefinirEscolhaEnvelope([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+        DefinirEscolhaArquivoSaldo({});
+    }
+
+    void simAposAImportacaoSelaASolicitacaoECargaGuardaOsSaldos() {
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        QFile::copy(QDir(TAmbienteTeste::PastaRuntime()).filePath("libtvlselo.so"), amb.Caminho("libtvlselo.so"));
+        const QString arquivo = Exemplo(amb);
+        QString filtro, pasta, nome;
+        DefinirEscolhaEnvelope([&](QWidget*, const QString& f, const QString& p, const QString& n) {
+            filtro = f;
+            pasta = p;
+            nome = n;
+            return QDir(p).filePath(n);
+        });
+        QVERIFY(ImportarFolhaComProgresso(nullptr, arquivo));
+        QCOMPARE(filtro, QString::fromUtf8("Arquivo de Solicitação de Saldo Rescisório|*.QYX"));
+        QVERIFY(pasta.endsWith("Arquivos/Solicitacao de Saldo"));
+        QCOMPARE(nome, QString("SolicitacaoIS.QYX"));
+        QVERIFY2(QFile::exists(QDir(pasta).filePath(nome)), qPrintable(FRoteiro.textos.join("\n")));
+        QCOMPARE(Contar("SVADBG13_ARQUIVO WHERE NU_ARQUIVO = 7"), 1);
+        QVERIFY(FRoteiro.textos.filter(QString::fromUtf8("não está disponível")).isEmpty());
+
+        // The operator's answer, loaded behind the progress window.
+        amb.GravarArquivo("SALDO.TXT", ArquivoSaldo());
+        DefinirEscolhaArquivoSaldo([&](QWidget*) { return amb.Caminho("SALDO.TXT"); });
+        FRoteiro.textos.clear();
+        QVERIFY2(CarregarSaldo(nullptr), qPrintable(FRoteiro.textos.join("\n")));
+        const int vinculos = Contar("SVADBG04_VINCULO_EMPREGATICIO");
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), vinculos);
+        QVERIFY(!FRoteiro.textos.filter(QString::fromUtf8("Processamento do arquivo de saldo rescisório concluído")).isEmpty());
+    }
+
+    void confirmacaoGuardaSoOsSelecionados() {
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        QVERIFY(ImportarFolhaComProgresso(nullptr, Exemplo(amb)));
+        DBUtils()->ExecutarSQL("DELETE FROM SVADBG13_ARQUIVO");
+        DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1");
+        amb.GravarArquivo("SALDO.TXT", ArquivoSaldo());
+        TArqCargaSaldo a;
+        a.DefinirNomeArquivo(amb.Caminho("SALDO.TXT"));
+        QVERIFY(a.Importar());
+        QCOMPARE(a.CodigoMensagem(), QString("0253"));
+        QVERIFY(a.Pendentes().size() >= 2);
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), 0);
+        TfrmConfAtualSaldoRescisorio f(nullptr, a.Pendentes());
+        FRoteiro.textos.clear();
+        QVERIFY(!f.Salvar());
+        QVERIFY(!FRoteiro.textos.filter("0230").isEmpty());
+        f.Grade()->item(1, 0)->setCheckState(Qt::Checked);
+        QVERIFY(f.Salvar());
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), 1);
+        QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 0"), 1);
+        f.SelecionarTodas()->setChecked(true);
+        QCOMPARE(f.Grade()->item(0, 0)->checkState(), Qt::Checked);
+    }
+
+    void consultaMostraEExcluiContas() {
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        QVERIFY(ImportarFolhaComProgresso(nullptr, Exemplo(amb)));
+        amb.GravarArquivo("SALDO.TXT", ArquivoSaldo());
+        TArqCargaSaldo a;
+        a.DefinirNomeArquivo(amb.Caminho("SALDO.TXT"));
+        QVERIFY(a.Importar());
+        const int contas = Contar("SVADBG10_CONTA_EMPREGADO_VADR");
+        TfrmConsultaSaldoCarregadoIS f(nullptr);
+        QCOMPARE(f.grdEmpresa->rowCount(), Contar("SVADBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('E', 'A')"));
+        QVERIFY(f.AbrirEmpresa(0));
+        const int naEmpresa = f.grdTrabalhador->rowCount();
+        QVERIFY(naEmpresa >= 2);
+        QCOMPARE(f.grdEmpresa->item(0, 2)->text(), TUtilitarios::FormatarValor(100.0 * naEmpresa));
+        // One worker's account: its bond's balance goes back to "N".
+        f.pgcSaldo->setCurrentIndex(1);
+        f.grdTrabalhador->selectRow(0);
+        const QString pis = f.grdTrabalhador->item(0, 0)->data(Qt::UserRole).toString();
+        QVERIFY(f.Excluir());
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), contas - 1);
+        QCOMPARE(Contar("SVADBG06_INFORMACAO_RESCISAO WHERE IC_ORIGEM_SALDO_RESCISORIO = 'N' AND NU_PIS = " + pis), 1);
+        QCOMPARE(f.grdTrabalhador->rowCount(), naEmpresa - 1);
+        // The whole company.
+        f.pgcSaldo->setCurrentIndex(0);
+        f.grdEmpresa->selectRow(0);
+        QVERIFY(f.Excluir());
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), contas - naEmpresa);
+        QVERIFY(!FRoteiro.textos.filter(QString::fromUtf8("Exclusão efetuada com sucesso")).isEmpty());
+    }
+
+    void reenvioConfereEGeraOEnvelope() {
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        QVERIFY(ImportarFolhaComProgresso(nullptr, Exemplo(amb)));
+        QFile::copy(QDir(TAmbienteTeste::PastaRuntime()).filePath("libtvlselo.so"), amb.Caminho("libtvlselo.so"));
+        DefinirEscolhaEnvelope([&](QWidget*, const QString&, const QString&, const QString& n) {
+            return amb.Caminho(n);
+        });
+        TfrmReenvioArqProcessado f(nullptr);
+        FRoteiro.textos.clear();
+        QVERIFY(!f.GerarReenvio());
+        QVERIFY(!FRoteiro.textos.filter("0088").isEmpty());
+        QVERIFY(!f.IncluirGuia());
+        QVERIFY(!FRoteiro.textos.filter("0240").isEmpty());
+        f.cbxTipo->setCurrentIndex(0);
+        f.edtInscricao->setText(FolhaTeste::Cnpj(12345678000LL));
+        f.edtData->setText("10/04/2024");
+        const QString linha = TUtilitarios::LinhaDigitavel("85800000001234567890123456789012345678901234");
+        for (int i = 0; i < 8; ++i) f.edtCodigo[i]->setText(linha.mid(i / 2 * 12 + (i % 2) * 11, i % 2 ? 1 : 11));
+        QVERIFY2(f.IncluirGuia(), qPrintable(FRoteiro.textos.join("\n")));
+        QCOMPARE(f.stgReenvio->rowCount(), 1);
+        QCOMPARE(f.stgReenvio->item(0, 2)->text(), linha);
+        QVERIFY(f.GerarReenvio());
+        QVERIFY(QFile::exists(amb.Caminho("GuiaTOLV.QYX")));
+        QCOMPARE(f.stgReenvio->rowCount(), 0);
+        QCOMPARE(Contar("SVADBG13_ARQUIVO WHERE NU_ARQUIVO = 6"), 1);
+    }
+
+private:
+    TRoteiro FRoteiro;
+};
+
+QTEST_MAIN(TesteUiSaldo)
+#include "test_ui_saldo.moc"
