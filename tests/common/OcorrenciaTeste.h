@@ -64,7 +64,7 @@ inline void Por(QString& linha, int posicao, const QString& texto) { linha.repla
 // A rejected-resend file: header, one guide per occurrence code, trailer
 // counting the guides (or `contagem` when not negative).
 inline QStringList Reenvio(const QStringList& ocorrencias, const QString& identificador, int contagem = -1) {
-    namespace R = leiaute_reenvio;
+    namespace R = leiaute_reenvio_rejeitado;
     QStringList l;
     TRegistroLayout h(R::Cabecalho());
     h.Data("data", QDateParaData(QDate(2024, 5, 10))).Numero("tipoInscricao", 1)

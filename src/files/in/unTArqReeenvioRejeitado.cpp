@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace L = leiaute_reenvio;
+namespace L = leiaute_reenvio_rejeitado;
 
 inline constexpr int REG_CABECALHO_R = 0;
 inline constexpr int REG_GUIA_R = 1;

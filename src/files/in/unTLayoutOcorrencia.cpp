@@ -71,7 +71,7 @@ const TLayout* PorTipo(const QString& tipo) {
 
 } // namespace leiaute_ocorrencia
 
-namespace leiaute_reenvio {
+namespace leiaute_reenvio_rejeitado {
 
 namespace {
 
@@ -116,4 +116,4 @@ const TLayout& Trailer() {
     return l;
 }
 
-} // namespace leiaute_reenvio
+} // namespace leiaute_reenvio_rejeitado

@@ -17,7 +17,7 @@ const TLayout* PorTipo(const QString& tipo);
 
 } // namespace leiaute_ocorrencia
 
-namespace leiaute_reenvio {
+namespace leiaute_reenvio_rejeitado {
 
 inline constexpr int COMPRIMENTO = 500;
 
@@ -25,4 +25,4 @@ const TLayout& Cabecalho(); // 0
 const TLayout& Guia();      // 1
 const TLayout& Trailer();   // 9
 
-} // namespace leiaute_reenvio
+} // namespace leiaute_reenvio_rejeitado
