@@ -13,7 +13,7 @@ struct TCriacaoRelatorio {
     QString codigoMensagem;                // no-data message code ("RE0086")
 };
 
-// Names: inconsistencias, fechamento, guia, comprovante.
+// Names: inconsistencias, fechamento, guia, comprovante, empresas, trabalhadores, alteracoes.
 QStringList NomesRelatorios();
 // Usage text of the reports (command-line help).
 QString UsoRelatorios();
