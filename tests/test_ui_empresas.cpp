@@ -10,11 +10,15 @@
 #include "app/unTArvore.h"
 #include "registry/ui/uEmpresas.h"
 #include "registry/ui/uResponsavel.h"
+#include "registry/ui/uSelecionarEmpresas.h"
 #include "store/ui/uCampos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTInterfaceUsuario.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -104,6 +108,7 @@ private slots:
     void exclusaoPerguntaAntes_data();
     void exclusaoPerguntaAntes();
     void edicaoNaoSePerde();
+    void relatoriosDoMenu();
 
 private:
     TRoteiro FRoteiro;
@@ -466,6 +471,47 @@ void TesteEmpresas::edicaoNaoSePerde() {
     QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(f));
     QCOMPARE(f->edtRazaoSocial->text(), QString("ALFA COMERCIO"));
     QVERIFY(!f->btnAlterar->isEnabled() && !f->btnExcluir->isEnabled());
+}
+
+void TesteEmpresas::relatoriosDoMenu() {
+    TAmbienteTeste amb;
+    Dados();
+    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (2, 12345678906, 'BETA FAZENDA', 'E')");
+    TfrmPrincipal w;
+    w.show();
+    // No confirmed change: RE0086 and nothing opens.
+    w.actRelAlteracao->trigger();
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos[0].startsWith("RE0086"), qPrintable(FRoteiro.textos[0]));
+    QVERIFY(!w.Travada());
+    // The company selection of the workers report.
+    QStringList ordens, argumentos;
+    QuandoAbrir("frmSelecionarEmpresas", [&](QWidget* j) {
+        auto* s = static_cast<TfrmSelecionarEmpresas*>(j);
+        QCOMPARE(s->grdEmpresas->rowCount(), 2);
+        QCOMPARE(s->grdEmpresas->Texto(0, 1), QString("ALFA COMERCIO"));
+        QCOMPARE(s->grdEmpresas->Texto(0, 0), QString("11.444.777/0001-61"));
+        QVERIFY(s->grdEmpresas->isColumnHidden(2));
+        QVERIFY(s->btnImprimir->isEnabled());
+        QCOMPARE(s->Inscricoes(), QStringList{"11444777000161"});
+        s->chkTodas->setChecked(true);
+        QCOMPARE(s->Inscricoes(), QStringList());
+        // Sorting by the inscription unticks "all" and keeps only the first row.
+        QTest::mouseClick(s->grdEmpresas->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(s->grdEmpresas->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+        QVERIFY(!s->chkTodas->isChecked());
+        ordens << s->OrdemEmpresa();
+        QCOMPARE(s->grdEmpresas->Texto(0, 1), QString("ALFA COMERCIO")); // "1..." before "2..." (CNPJ first)
+        TfrmRelTrabalhadores op(s->OrdemEmpresa(), s->Inscricoes());
+        op.rbtAdmissao->setChecked(true);
+        argumentos = op.Argumentos();
+        s->reject();
+    });
+    w.actRelTrabalhador->trigger();
+    QCOMPARE(ordens, QStringList{"NU_TIPO_INSO_EMPRA,NU_INSCRICAO"});
+    QCOMPARE(argumentos, (QStringList{"--ordem", "admissao", "--empresas-por", "inscricao", "--empresa",
+                                      "11444777000161"}));
 }
 
 QTEST_MAIN(TesteEmpresas)

@@ -257,7 +257,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     TfrmPrincipal w;
     w.show();
     FRoteiro.janela = &w;
-    const QSet<QString> construidos{"actSair", "actImportarFolha", "actNovoEmpresa", "actExcluir", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
+    const QSet<QString> construidos{"actSair", "actImportarFolha", "actNovoEmpresa", "actExcluir", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
                                     "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
                                     "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao",
                                     "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
@@ -291,7 +291,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
         }
         QVERIFY2(disparou, qPrintable("never enabled: " + a->objectName()));
     }
-    QVERIFY2(disparadas >= 18, qPrintable(QString::number(disparadas)));
+    QVERIFY2(disparadas >= 15, qPrintable(QString::number(disparadas)));
     // Alterar of a worker is not built either; of the responsible party and of a company it is.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(Vinculo("JOAO DA SILVA"));

@@ -14,6 +14,7 @@
 #include "calc/unDatasProcesso.h"
 #include "registry/ui/uEmpresas.h"
 #include "registry/ui/uResponsavel.h"
+#include "registry/ui/uSelecionarEmpresas.h"
 #include "registry/unTAlteracaoCadastral.h"
 #include "registry/unTEmpresa.h"
 #include "registry/unTResponsavel.h"
@@ -435,9 +436,22 @@ void TfrmPrincipal::CriarMenus() {
     actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), nd("A consulta do saldo rescisório"));
     actReenvioRejeitado = Acao("actReenvioRejeitado", T("Arquivo &Reenvio Rejeitado"), [] {});
     actReenvioRejeitado->setVisible(false);
-    actRelEmpresa = Acao("actRelEmpresa", T("&Empresa"), nd("O relatório de empresas"));
-    actRelTrabalhador = Acao("actRelTrabalhador", T("&Trabalhador"), nd("O relatório de trabalhadores"));
-    actRelAlteracao = Acao("actRelAlteracao", T("&Alteração Cadastral"), nd("O relatório de alterações cadastrais"));
+    actRelEmpresa = Acao("actRelEmpresa", T("&Empresa"), [this] {
+        QApplication::restoreOverrideCursor();
+        VisualizarRelatorio(this, QStringLiteral("empresas"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+    actRelTrabalhador = Acao("actRelTrabalhador", T("&Trabalhador"), [this] {
+        TfrmSelecionarEmpresas janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+    actRelAlteracao = Acao("actRelAlteracao", T("&Alteração Cadastral"), [this] {
+        QApplication::restoreOverrideCursor();
+        VisualizarRelatorio(this, QStringLiteral("alteracoes"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actIncFolha = Acao("actIncFolha", T("&Folha de Pagamento"), [this] { VisualizarInconsistencias(this, 1); });
     actIncFechamento = Acao("actIncFechamento", T("Fe&chamento"), [this] { VisualizarInconsistencias(this, 3); });
     actIncSaldo = Acao("actIncSaldo", T("&Arquivo de Saldo &Rescisório"),
