@@ -10,6 +10,7 @@
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
 #include "calc/unDatasProcesso.h"
+#include "registry/ui/uEmpresas.h"
 #include "registry/ui/uResponsavel.h"
 #include "store/unTDBUtils.h"
 #include "store/unTInterfaceUsuario.h"
@@ -256,7 +257,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     TfrmPrincipal w;
     w.show();
     FRoteiro.janela = &w;
-    const QSet<QString> construidos{"actSair", "actImportarFolha", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
+    const QSet<QString> construidos{"actSair", "actImportarFolha", "actNovoEmpresa", "actExcluir", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actSite", "actSobre", "actLocalizar", "actAjuda", "actAlterar",
                                     "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
                                     "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao",
                                     "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
@@ -294,9 +295,9 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     }
     // Every command not built yet said so, once.
     QCOMPARE(disparadas, naoConstruidos);
-    // Alterar of a company or a worker is not built either; of the responsible party it is.
+    // Alterar of a worker is not built either; of the responsible party and of a company it is.
     w.tabArvore->setCurrentIndex(0);
-    w.SelecionarNo(empresa);
+    w.SelecionarNo(Vinculo("JOAO DA SILVA"));
     FRoteiro.textos.clear();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -309,6 +310,14 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     QVERIFY(FRoteiro.textos.isEmpty());
     QVERIFY(w.frmResponsavel1->edtRazaoSocial->isEnabled());
     QVERIFY(w.frmResponsavel1->btnSalvar->isVisible());
+    w.frmResponsavel1->Cancelar();
+    w.SelecionarNo(empresa);
+    w.actAlterar->trigger();
+    QVERIFY(FRoteiro.textos.isEmpty());
+    QVERIFY(w.EmEdicao());
+    QCOMPARE(w.frmEmpresas1->Modo(), TfrmEmpresas::mdAlterar);
+    w.frmEmpresas1->Cancelar();
+    QVERIFY(!w.EmEdicao());
 }
 
 void TestePrincipal::localizarPosicionaNaArvore() {

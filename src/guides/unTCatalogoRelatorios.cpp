@@ -1,6 +1,7 @@
 #include "guides/unTCatalogoRelatorios.h"
 
 #include "guides/unTRelArquivosEnviados.h"
+#include "guides/unTRelCadastro.h"
 #include "guides/unTRelGuias.h"
 #include "guides/unTRelInconsistencia.h"
 #include "guides/unTRelMemoriaCalculo.h"
@@ -15,7 +16,8 @@ QStringList NomesRelatorios() {
     return {QStringLiteral("inconsistencias"), QStringLiteral("fechamento"), QStringLiteral("guia"),
             QStringLiteral("comprovante"), QStringLiteral("memoria-calculo"),
             QStringLiteral("arquivos-enviados"), QStringLiteral("ocorrencias"), QStringLiteral("saldo-empresa"),
-            QStringLiteral("saldo-trabalhador"), QStringLiteral("ocorrencia-saldo")};
+            QStringLiteral("saldo-trabalhador"), QStringLiteral("ocorrencia-saldo"),
+            QStringLiteral("empresas"), QStringLiteral("trabalhadores"), QStringLiteral("alteracoes")};
 }
 
 QString UsoRelatorios() {
@@ -41,7 +43,12 @@ QString UsoRelatorios() {
         "    saldo-trabalhador PIS [--empresa TIPO:INSCRICAO] [--conta CODIGO_NOVRA]\n"
         "                                     demonstrativo do saldo rescisório do trabalhador\n"
         "    ocorrencia-saldo [--vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa]\n"
-        "                                     ocorrências do arquivo de saldo rescisório\n");
+        "                                     ocorrências do arquivo de saldo rescisório\n"
+        "    empresas                         empresas constantes na base\n"
+        "    trabalhadores [--ordem pis|nome|admissao|categoria] [--empresas-por nome|inscricao]\n"
+        "                  [--empresa INSCRICAO ...]\n"
+        "                                     trabalhadores e vínculos (todas as empresas sem --empresa)\n"
+        "    alteracoes                       alterações cadastrais confirmadas\n");
 }
 
 QString TextoMensagemRelatorio(const QString& codigo) {
@@ -249,6 +256,50 @@ TCriacaoRelatorio OcorrenciaSaldo(const QStringList& a) {
     return r;
 }
 
+TCriacaoRelatorio Cadastro(const QString& nome, const QStringList& a) {
+    TCriacaoRelatorio r;
+    if (nome == QLatin1String("empresas") || nome == QLatin1String("alteracoes")) {
+        if (!a.isEmpty()) return Uso(nome + QStringLiteral(" não tem argumentos"));
+        if (nome == QLatin1String("empresas")) {
+            auto rel = std::make_unique<TRelEmpresas>();
+            if (!rel->Carregar()) return SemDados(TRelEmpresas::MensagemSemDados());
+            r.relatorio = std::move(rel);
+        } else {
+            auto rel = std::make_unique<TRelAlteracaoCadastral>();
+            if (!rel->Carregar()) return SemDados(TRelAlteracaoCadastral::MensagemSemDados());
+            r.relatorio = std::move(rel);
+        }
+        return r;
+    }
+    static const QStringList ordens = {QStringLiteral("pis"), QStringLiteral("nome"), QStringLiteral("admissao"),
+                                       QStringLiteral("categoria")};
+    QString ordemTrabalhador = TRelTrabalhadores::OrdensTrabalhador().at(1);
+    QString ordemEmpresa = TRelTrabalhadores::OrdemEmpresaNome();
+    QStringList empresas;
+    for (int i = 0; i < a.size(); ++i) {
+        const QString& arg = a.at(i);
+        if (i + 1 >= a.size()) return Uso(QStringLiteral("argumento inválido: ") + arg);
+        const QString valor = a.at(++i);
+        if (arg == QLatin1String("--ordem")) {
+            if (!ordens.contains(valor)) return Uso(QStringLiteral("ordem inválida: ") + valor);
+            ordemTrabalhador = TRelTrabalhadores::OrdensTrabalhador().at(ordens.indexOf(valor));
+        } else if (arg == QLatin1String("--empresas-por")) {
+            if (valor == QLatin1String("inscricao")) ordemEmpresa = TRelTrabalhadores::OrdemEmpresaInscricao();
+            else if (valor != QLatin1String("nome")) return Uso(QStringLiteral("ordem inválida: ") + valor);
+        } else if (arg == QLatin1String("--empresa")) {
+            if (TUtilitarios::SomenteDigitos(valor).toLongLong() <= 0)
+                return Uso(QStringLiteral("inscrição inválida: ") + valor);
+            empresas << TUtilitarios::SomenteDigitos(valor);
+        } else {
+            return Uso(QStringLiteral("argumento inválido: ") + arg);
+        }
+    }
+    auto rel = std::make_unique<TRelTrabalhadores>();
+    if (!rel->Carregar(ordemEmpresa, ordemTrabalhador, empresas)) return SemDados(TRelTrabalhadores::MensagemSemDados());
+    r.relatorio = std::move(rel);
+    return r;
+}
+
 } // namespace
 
 static TCriacaoRelatorio Ocorrencias(const QStringList& a) {
@@ -282,5 +333,8 @@ TCriacaoRelatorio CriarRelatorio(const QString& nome, const QStringList& a) {
     if (nome == QLatin1String("saldo-empresa")) return SaldoEmpresa(a);
     if (nome == QLatin1String("saldo-trabalhador")) return SaldoTrabalhador(a);
     if (nome == QLatin1String("ocorrencia-saldo")) return OcorrenciaSaldo(a);
+    if (nome == QLatin1String("empresas") || nome == QLatin1String("trabalhadores") ||
+        nome == QLatin1String("alteracoes"))
+        return Cadastro(nome, a);
     return Uso(QStringLiteral("relatório desconhecido: ") + nome);
 }

@@ -14,7 +14,8 @@ struct TCriacaoRelatorio {
 };
 
 // Names: inconsistencias, fechamento, guia, comprovante, memoria-calculo,
-// arquivos-enviados.
+// arquivos-enviados, ocorrencias, saldo-empresa, saldo-trabalhador, ocorrencia-saldo,
+// empresas, trabalhadores, alteracoes.
 QStringList NomesRelatorios();
 // Usage text of the reports (command-line help).
 QString UsoRelatorios();

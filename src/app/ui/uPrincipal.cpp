@@ -20,7 +20,9 @@
 #include "maintenance/ui/uBackup.h"
 #include "maintenance/ui/uRestaurarBackup.h"
 #include "calc/unDatasProcesso.h"
+#include "registry/ui/uEmpresas.h"
 #include "registry/ui/uResponsavel.h"
+#include "registry/ui/uSelecionarEmpresas.h"
 #include "registry/unTAlteracaoCadastral.h"
 #include "registry/unTEmpresa.h"
 #include "registry/unTResponsavel.h"
@@ -166,7 +168,18 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     pnlDireita->setObjectName("pnlDireita");
     frmResponsavel1 = new TfrmResponsavel(FResponsavel.get());
     frmResponsavel1->setObjectName("frmResponsavel1");
-    frmEmpresas1 = PainelVazio("frmEmpresas1", T("Cadastro de empresa"));
+    frmEmpresas1 = new TfrmEmpresas(FEmpresa.get());
+    frmEmpresas1->setObjectName("frmEmpresas1");
+    AcompanharEdicao(frmEmpresas1);
+    connect(frmEmpresas1, &TfrmEmpresas::Gravada, this, [this](TNoArvore* no) {
+        // A stored company is selected; after a deletion or a cancelled
+        // inclusion the responsible party is.
+        TNoArvore* alvo = no ? no : Arvore()->Raiz();
+        if (alvo && alvo != NoSelecionado()) SelecionarNo(alvo);
+        else NoMudou(alvo);
+    });
+    connect(frmEmpresas1, &TfrmEmpresas::NovoTrabalhador, this,
+            [this] { Executar([this] { NaoDisponivel(T("O cadastro de trabalhadores")); }); });
     frmFuncionarios1 = PainelVazio("frmFuncionarios1", T("Cadastro de trabalhador e vínculo"));
     frmDadosComplementares1 = PainelVazio("frmDadosComplementares1", T("Dados complementares do vínculo"));
     frmAbreMovimento1 = new TfrmAbreMovimento;
@@ -212,8 +225,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
         if (Travada() || EmEdicao()) return;
         MenuPopup()->popup(tvwArvore->viewport()->mapToGlobal(p));
     });
-    connect(frmResponsavel1, &TfrmResponsavel::NovaEmpresa, this,
-            [this] { Executar([this] { NaoDisponivel(T("O cadastro de empresas")); }); });
+    connect(frmResponsavel1, &TfrmResponsavel::NovaEmpresa, this, [this] { Executar([this] { NovaEmpresa(); }); });
     connect(frmResponsavel1, &TfrmResponsavel::Gravado, this, [this] {
         // The key or the state letter may have changed: the tree is built
         // again, keeping what was open and what was selected.
@@ -415,10 +427,10 @@ QAction* TfrmPrincipal::Acao(const QString& nome, const QString& texto, std::fun
 
 void TfrmPrincipal::CriarMenus() {
     auto nd = [this](const char* funcao) { return [this, funcao] { NaoDisponivel(T(funcao)); }; };
-    actNovoEmpresa = Acao("actNovoEmpresa", T("&Empresa"), nd("O cadastro de empresas"));
+    actNovoEmpresa = Acao("actNovoEmpresa", T("&Empresa"), [this] { NovaEmpresa(); });
     actNovoTrabalhador = Acao("actNovoTrabalhador", T("&Trabalhador"), nd("O cadastro de trabalhadores"));
     actAlterar = Acao("actAlterar", T("Al&terar"), [this] { Alterar(); }, QKeySequence(Qt::Key_F8));
-    actExcluir = Acao("actExcluir", T("Excl&uir"), nd("A exclusão de empresas e trabalhadores"),
+    actExcluir = Acao("actExcluir", T("Excl&uir"), [this] { Excluir(); },
                       QKeySequence(Qt::Key_F9));
     actImportarFolha = Acao("actImportarFolha", T("&Importar Folha"), [this] { ImportarFolha(this); });
     actSair = Acao("actSair", T("&Sair"), [this] { Sair(); });
@@ -440,9 +452,22 @@ void TfrmPrincipal::CriarMenus() {
     });
     actReenvioRejeitado = Acao("actReenvioRejeitado", T("Arquivo &Reenvio Rejeitado"), [] {});
     actReenvioRejeitado->setVisible(false);
-    actRelEmpresa = Acao("actRelEmpresa", T("&Empresa"), nd("O relatório de empresas"));
-    actRelTrabalhador = Acao("actRelTrabalhador", T("&Trabalhador"), nd("O relatório de trabalhadores"));
-    actRelAlteracao = Acao("actRelAlteracao", T("&Alteração Cadastral"), nd("O relatório de alterações cadastrais"));
+    actRelEmpresa = Acao("actRelEmpresa", T("&Empresa"), [this] {
+        QApplication::restoreOverrideCursor();
+        VisualizarRelatorio(this, QStringLiteral("empresas"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+    actRelTrabalhador = Acao("actRelTrabalhador", T("&Trabalhador"), [this] {
+        TfrmSelecionarEmpresas janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+    actRelAlteracao = Acao("actRelAlteracao", T("&Alteração Cadastral"), [this] {
+        QApplication::restoreOverrideCursor();
+        VisualizarRelatorio(this, QStringLiteral("alteracoes"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actIncFolha = Acao("actIncFolha", T("&Folha de Pagamento"), [this] { VisualizarInconsistencias(this, 1); });
     actIncFechamento = Acao("actIncFechamento", T("Fe&chamento"), [this] { VisualizarInconsistencias(this, 3); });
     actIncSaldo = Acao("actIncSaldo", T("&Arquivo de Saldo &Rescisório"),
@@ -722,7 +747,8 @@ void TfrmPrincipal::NoMudou(TNoArvore* no) {
                 MostrarPainel(frmResponsavel1);
                 break;
             case 1:
-                FEmpresa->CarregarPorChave(Arvore()->Atual().TipoInscricao, Arvore()->Atual().Inscricao);
+                frmEmpresas1->DefinirSomenteLeitura(false);
+                frmEmpresas1->Carregar(Arvore()->Atual().TipoInscricao, Arvore()->Atual().Inscricao);
                 MostrarPainel(frmEmpresas1);
                 break;
             case 2: MostrarPainel(frmFuncionarios1); break;
@@ -742,7 +768,11 @@ void TfrmPrincipal::NoMudou(TNoArvore* no) {
                 frmAbreMovimento1->Carregar();
                 MostrarPainel(frmAbreMovimento1);
                 break;
-            case 1: MostrarPainel(frmEmpresas1); break;
+            case 1:
+                frmEmpresas1->DefinirSomenteLeitura(true);
+                frmEmpresas1->Carregar(Arvore()->Atual().TipoInscricao, Arvore()->Atual().Inscricao);
+                MostrarPainel(frmEmpresas1);
+                break;
             case 2: MostrarPainel(frmDadosComplementares1); break;
             default: break;
             }
@@ -834,7 +864,31 @@ void TfrmPrincipal::Alterar() {
         frmResponsavel1->Alterar();
         return;
     }
-    NaoDisponivel(no->Nivel() == 1 ? T("A alteração de empresas") : T("A alteração de trabalhadores"));
+    if (Aba() == abaCadastro && no->Nivel() == 1) {
+        frmEmpresas1->Alterar();
+        return;
+    }
+    NaoDisponivel(T("A alteração de trabalhadores"));
+}
+
+void TfrmPrincipal::NovaEmpresa() {
+    TNoArvore* no = NoSelecionado();
+    if (Aba() != abaCadastro || !no || no->Nivel() != 0) return;
+    MostrarPainel(frmEmpresas1);
+    frmEmpresas1->NovoRegistro();
+}
+
+void TfrmPrincipal::Excluir() {
+    TNoArvore* no = NoSelecionado();
+    if (Aba() != abaCadastro || !no || no->Nivel() < 1) return;
+    if (no->Nivel() == 1) {
+        // The questions and messages show with the normal cursor.
+        QApplication::restoreOverrideCursor();
+        frmEmpresas1->Excluir();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    NaoDisponivel(T("A exclusão de trabalhadores"));
 }
 
 void TfrmPrincipal::MensagemMovimento(const QString& codigo, TTipoMensagem tipo) {

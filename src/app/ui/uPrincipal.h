@@ -26,6 +26,7 @@ class QToolBar;
 class QToolButton;
 class TEmpresa;
 class TfrmAbreMovimento;
+class TfrmEmpresas;
 class TfrmResponsavel;
 class TNoArvore;
 class TResponsavel;
@@ -65,7 +66,7 @@ public:
 
     // The five embedded panels.
     TfrmResponsavel* frmResponsavel1;
-    QFrame* frmEmpresas1;
+    TfrmEmpresas* frmEmpresas1;
     QFrame* frmFuncionarios1;
     QFrame* frmDadosComplementares1;
     TfrmAbreMovimento* frmAbreMovimento1;
@@ -141,6 +142,8 @@ private:
     void Executar(const std::function<void()>& f);
     void NaoDisponivel(const QString& funcao);
     void Alterar();
+    void NovaEmpresa();
+    void Excluir();
     void Marcar(bool todos);
     void Desmarcar(bool todos);
     void Localizar();
