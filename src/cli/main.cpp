@@ -3,6 +3,7 @@
 #include "app/unTIdioma.h"
 #include "calc/unDatasProcesso.h"
 #include "files/in/unTArqFolha.h"
+#include "files/in/unTImportacaoIndice.h"
 #include "files/out/unTArqRescisorio.h"
 #include "guides/unTCatalogoRelatorios.h"
 #include "guides/unTPintorRelatorio.h"
@@ -100,6 +101,16 @@ const char* const AJUDA =
     "                           valida de novo os vínculos restaurados (e lista as\n"
     "                           inconsistências), --sem-validar retira do movimento os\n"
     "                           vínculos já marcados como inválidos\n"
+    "  importar-indices ARQUIVO substitui as tabelas de índices e dias úteis pelas do\n"
+    "                           arquivo de índices (IndicesTOLV.zip), em uma transação\n"
+    "                           (em qualquer falha nada é alterado); encerra o movimento\n"
+    "                           aberto e recalcula os complementos de saldo; imprime a\n"
+    "                           nova janela de pagamento\n"
+    "  gerar-arquivo-indices AAAA-MM DESTINO\n"
+    "                           grava em DESTINO (arquivo, ou pasta que recebe\n"
+    "                           IndicesTOLV.zip) o arquivo de índices da edição de\n"
+    "                           demonstração do mês, para experimentar a importação;\n"
+    "                           a base não é alterada; imprime o caminho gravado\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto; 130 e 143 interrompido por\n"
@@ -777,6 +788,54 @@ int RestaurarCli(TIbxUtils&, const QStringList& args) {
     return 0;
 }
 
+int ImportarIndicesCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() != 1 || args.first().startsWith("--")) {
+        Erro() << "uso: tolv-cli importar-indices ARQUIVO\n";
+        return 2;
+    }
+    if (!QFileInfo(args.first()).isFile()) {
+        Erro() << "Arquivo inexistente: " << args.first() << "\n";
+        return 1;
+    }
+    Saida() << "Aguarde. Importando Índices do VADR...\n";
+    Saida().flush();
+    TImportacaoIndice imp;
+    imp.FAoArquivo = [](const QString& arquivo) {
+        Saida() << "arquivo: " << arquivo << "\n";
+        Saida().flush();
+    };
+    const QString codigo = imp.Importar(args.first());
+    if (!codigo.isEmpty()) {
+        Erro() << TextoMensagem("TI" + codigo) << "\n";
+        if (!imp.Detalhe().isEmpty()) Erro() << imp.Detalhe() << "\n";
+        return 1;
+    }
+    Saida() << TextoMensagem("TI0074") << "\n"
+            << "Janela de pagamento: " << Utilitarios()->TextoJanelaPagamento(true) << "\n";
+    return 0;
+}
+
+int GerarArquivoIndicesCli(TIbxUtils&, const QStringList& args) {
+    const char* const uso = "uso: tolv-cli gerar-arquivo-indices AAAA-MM DESTINO\n";
+    if (args.size() != 2) {
+        Erro() << uso;
+        return 2;
+    }
+    const QDate mes = QDate::fromString(args.at(0) + "-01", "yyyy-MM-dd");
+    if (!mes.isValid()) {
+        Erro() << "Mês inválido (use AAAA-MM): " << args.at(0) << "\n" << uso;
+        return 2;
+    }
+    QString erro;
+    const QString arquivo = GerarArquivoIndicesDemonstracao(mes, args.at(1), &erro);
+    if (arquivo.isEmpty()) {
+        Erro() << erro << "\n";
+        return 1;
+    }
+    Saida() << arquivo << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -816,6 +875,8 @@ int main(int argc, char* argv[]) {
         {"relatorio", Relatorio},
         {"backup", BackupCli},
         {"restaurar", RestaurarCli},
+        {"importar-indices", ImportarIndicesCli},
+        {"gerar-arquivo-indices", GerarArquivoIndicesCli},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {

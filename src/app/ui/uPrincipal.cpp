@@ -1,4 +1,5 @@
 #include "app/ui/uPrincipal.h"
+#include "files/in/ui/uImportacaoIndice.h"
 
 #include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
@@ -443,7 +444,18 @@ void TfrmPrincipal::CriarMenus() {
     actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), nd("A carga do saldo rescisório"));
     actCargaChave = Acao("actCargaChave", T("Ocorrência Chave Identificação"),
                          nd("A carga de ocorrências da chave de identificação"));
-    actCargaIndices = Acao("actCargaIndices", T("&Índices do VADR"), nd("A carga dos índices do VADR"));
+    actCargaIndices = Acao("actCargaIndices", T("&Índices do VADR"), [this] {
+        {
+            TfrmImportacaoIndice janela(this);
+            QApplication::restoreOverrideCursor();
+            janela.Selecionar();
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        CarregarDataEdital();
+        CarregarDataPagamento();
+        NoMudou(NoSelecionado());
+        AtualizarMenus();
+    });
     actCargaInstituicoes = Acao("actCargaInstituicoes", T("Instituição Consig&natária "),
                                 nd("A atualização das instituições consignatárias"));
     actGerarSaldo = Acao("actGerarSaldo", T("Solicitação de Saldo &Rescisório"), [this] {
