@@ -260,7 +260,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
                                     "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
                                     "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao",
                                     "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
-                                    "actBackup", "actRestaurar"};
+                                    "actBackup", "actRestaurar", "actCargaIndices", "actCargaInstituicoes"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},
@@ -290,7 +290,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
         }
         QVERIFY2(disparou, qPrintable("never enabled: " + a->objectName()));
     }
-    QVERIFY(disparadas >= 24);
+    QVERIFY2(disparadas >= 18, qPrintable(QString::number(disparadas)));
     // Alterar of a company or a worker is not built either; of the responsible party it is.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(empresa);

@@ -1,5 +1,7 @@
 #include "app/ui/uPrincipal.h"
 #include "files/in/ui/uImportacaoIndice.h"
+#include "files/in/ui/uImportInstConsig.h"
+#include "files/in/unTInstituicaoConsignataria.h"
 
 #include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
@@ -371,7 +373,21 @@ void TfrmPrincipal::showEvent(QShowEvent* e) {
         FMostrada = true;
         setFixedSize(LARGURA, ALTURA);
         tvwArvore->setFocus();
+        // The lending institutions are brought up to date in the background.
+        QTimer::singleShot(0, this, [this] { AtualizarInstituicoes(true); });
     }
+}
+
+void TfrmPrincipal::AtualizarInstituicoes(bool automatico) {
+    auto* janela = new TfrmImportInstConsig(this);
+    connect(janela, &TfrmImportInstConsig::Terminou, janela, &QObject::deleteLater);
+    janela->FAoConcluir = [this] {
+        if (!EmEdicao()) NoMudou(NoSelecionado());
+    };
+    if (automatico) janela->AtualizarAutomatico();
+    else janela->Atualizar();
+    // A run that did not start leaves nothing behind.
+    if (!janela->Atualizacao()->EmAndamento() && !janela->isVisible()) janela->deleteLater();
 }
 
 QFrame* TfrmPrincipal::PainelVazio(const QString& nome, const QString& titulo) {
@@ -457,7 +473,7 @@ void TfrmPrincipal::CriarMenus() {
         AtualizarMenus();
     });
     actCargaInstituicoes = Acao("actCargaInstituicoes", T("Instituição Consig&natária "),
-                                nd("A atualização das instituições consignatárias"));
+                                [this] { AtualizarInstituicoes(false); });
     actGerarSaldo = Acao("actGerarSaldo", T("Solicitação de Saldo &Rescisório"), [this] {
         // Nothing to request while the tree holds the responsible party alone.
         if (Arvore()->QuantidadeRegistros() <= 1) {
