@@ -117,6 +117,9 @@ private slots:
         QCOMPARE(TConsultaGuias::GuiasDoPis(10000000001, "").size(), 2);
         QCOMPARE(TConsultaGuias::GuiasDoPis(10000000001, GUIAS_PROCESSADAS), QStringList{"A1"});
         QCOMPARE(TConsultaGuias::GuiasDoPis(10000000009, ""), QStringList());
+        const TDateTime admissao = QDateParaData(QDate(2020, 1, 2));
+        QCOMPARE(TConsultaGuias::GuiaPagaDoVinculo(1, 11111111000191, 10000000001, 1, admissao), QString("A1"));
+        QCOMPARE(TConsultaGuias::GuiaPagaDoVinculo(1, 22222222000191, 10000000001, 1, admissao), QString());
     }
 
     // ANA has one processed guide (A1): deleting it returns her bond to 2.

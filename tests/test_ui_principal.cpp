@@ -260,7 +260,8 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
                                     "actReenvioRejeitado", "actRestaurar133", "actMarcar", "actMarcarTodos",
                                     "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao",
                                     "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
-                                    "actBackup", "actRestaurar", "actCargaIndices", "actCargaInstituicoes"};
+                                    "actBackup", "actRestaurar", "actCargaIndices", "actCargaInstituicoes",
+                                    "actGuiasPorGuias", "actImprimirGuia"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},
@@ -290,7 +291,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
         }
         QVERIFY2(disparou, qPrintable("never enabled: " + a->objectName()));
     }
-    QVERIFY2(disparadas >= 18, qPrintable(QString::number(disparadas)));
+    QVERIFY2(disparadas >= 16, qPrintable(QString::number(disparadas)));
     // Alterar of a company or a worker is not built either; of the responsible party it is.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(empresa);

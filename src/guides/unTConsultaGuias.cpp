@@ -97,6 +97,20 @@ QStringList TConsultaGuias::GuiasDoPis(qint64 pis, const QString& tipo) {
     return r;
 }
 
+QString TConsultaGuias::GuiaPagaDoVinculo(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao) {
+    auto ds = DBUtils()->AbrirConsulta(
+        "SELECT GUIATOT.CO_BARRAS FROM SVADBG09_GUIA_INDIVIDUAL GUIATRA "
+        "  JOIN SVADBG08_GUIA_TOTALIZADORA GUIATOT   ON GUIATRA.CO_BARRAS = GUIATOT.CO_BARRAS "
+        "WHERE GUIATOT.NU_TIPO_INSCRICAO_GUIA = " + QString::number(tipo) +
+        " AND GUIATOT.NU_INSCRICAO_GUIA = " + QString::number(inscricao) + " AND GUIATRA.NU_PIS_GUIA = " +
+        QString::number(pis) + " AND GUIATRA.NU_CATEGORIA_GUIA = " + QString::number(categoria) +
+        " AND GUIATRA.DT_ADMISSAO_GUIA = " + TUtilitarios::SqlData(admissao) +
+        " AND   GUIATOT.DT_QUITACAO      IS NOT NULL AND   GUIATOT.DT_PROCESSAMENTO IS NOT NULL "
+        "ORDER BY GUIATOT.DT_PROCESSAMENTO DESC");
+    ds->First();
+    return ds->Eof() ? QString() : ds->Fields(0).AsString().trimmed();
+}
+
 bool TConsultaGuias::Excluir(const QStringList& codigosBarras, int* vinculosDevolvidos, QString* erro, int* excluidas) {
     TDBUtils* bd = DBUtils();
     const bool propria = !bd->EmTransacao();

@@ -52,6 +52,10 @@ public:
     // The bar codes of the company guides of the kind where the PIS stands.
     static QStringList GuiasDoPis(qint64 pis, const QString& tipo);
 
+    // The bar code of the paid and processed company guide of a bond (empty when
+    // there is none).
+    static QString GuiaPagaDoVinculo(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
+
     // Deletes the company guides (and their individual guides) in one
     // transaction; bonds of their companies in state 3 that keep no paid and
     // processed guide go back to state 2. False with the reason in erro (nothing

@@ -1,5 +1,9 @@
 #include "app/ui/uPrincipal.h"
 #include "files/in/ui/uImportacaoIndice.h"
+#include "guides/ui/uConsultaGuias.h"
+#include "guides/ui/uQReportPreview.h"
+#include "guides/unTConsultaGuias.h"
+#include "guides/unTRelGuias.h"
 #include "files/in/ui/uImportInstConsig.h"
 #include "files/in/unTInstituicaoConsignataria.h"
 
@@ -435,7 +439,25 @@ void TfrmPrincipal::CriarMenus() {
     actRetirarFechamento = Acao("actRetirarFechamento", T("&Retirar Fechamento"), [this] { RetirarFechamento(); });
     actSimulacao = Acao("actSimulacao", T("Simulação"), [this] { Simulacao(); });
     actLocalizar = Acao("actLocalizar", T("&Localizar"), [this] { Localizar(); });
-    actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), nd("A impressão da guia processada"));
+    actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), [this] {
+        const TRegistroArvore& r = Arvore()->Atual();
+        const QString codigo = TConsultaGuias::GuiaPagaDoVinculo(r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria,
+                                                                 r.DataAdmissao);
+        if (codigo.isEmpty()) {
+            Utilitarios()->MostrarMensagem(QStringLiteral("FE0434"), mtInformacao);
+            return;
+        }
+        TRelGuiaTotalizadora rel;
+        if (!rel.Carregar({codigo})) {
+            Utilitarios()->MostrarMensagem(TRelGuiaTotalizadora::MensagemSemDados(), mtInformacao);
+            return;
+        }
+        TQReportPreview previa;
+        previa.DefinirRelatorio(&rel);
+        QApplication::restoreOverrideCursor();
+        previa.Preview(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actArquivosGerados = Acao("actArquivosGerados", T("Arquivos &Gerados para Envio à NOVRA"),
                               nd("A consulta dos arquivos gerados"));
     actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), nd("A consulta do saldo rescisório"));
@@ -454,7 +476,14 @@ void TfrmPrincipal::CriarMenus() {
                               nd("O relatório de ocorrências do saldo rescisório"));
     actOcorrenciaChave = Acao("actOcorrenciaChave", T("Oco&rrência Chave Identificação"),
                               nd("A consulta de ocorrências da chave de identificação"));
-    actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), nd("A consulta de guias"));
+    actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), [this] {
+        TfrmSelecaoGuias janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Deleted guides may have returned bonds to state 2.
+        RecarregarMovimento(true);
+    });
     actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), nd("A consulta de guias por protocolo"));
     actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), nd("A carga de guias processadas"));
     actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), nd("A carga do saldo rescisório"));
