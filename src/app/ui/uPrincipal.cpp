@@ -383,6 +383,8 @@ void TfrmPrincipal::showEvent(QShowEvent* e) {
 }
 
 void TfrmPrincipal::AtualizarInstituicoes(bool automatico) {
+    QString base, caminho;
+    if (automatico && !TAtualizacaoInstituicoes::LerConfServer(base, caminho)) return;
     auto* janela = new TfrmImportInstConsig(this);
     connect(janela, &TfrmImportInstConsig::Terminou, janela, &QObject::deleteLater);
     janela->FAoConcluir = [this] {
