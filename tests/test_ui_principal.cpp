@@ -262,7 +262,9 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
                                     "actDesmarcar", "actDesmarcarTodos", "actRetirarFechamento", "actSimulacao",
                                     "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
                                     "actBackup", "actRestaurar", "actArquivosGerados", "actCargaGuias",
-                                    "actOcorrenciaChave", "actCargaChave"};
+                                    "actOcorrenciaChave", "actCargaChave", "actCargaIndices", "actCargaInstituicoes",
+                                    "actGuiasPorGuias", "actImprimirGuia", "actCargaSaldo", "actGerarSaldo",
+                                    "actGerarReenvio", "actSaldoRescisorio", "actOcorrenciaSaldo"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},

@@ -7,8 +7,11 @@
 #include "files/in/unTArqReeenvioRejeitado.h"
 #include "calc/unTArqCargaSaldo.h"
 #include "files/out/unTSolicitacaoSaldo.h"
+#include "files/in/unTImportacaoIndice.h"
+#include "files/in/unTInstituicaoConsignataria.h"
 #include "files/out/unTArqRescisorio.h"
 #include "guides/unTCatalogoRelatorios.h"
+#include "guides/unTConsultaGuias.h"
 #include "guides/unTPintorRelatorio.h"
 #include "registry/unTInconsistencia.h"
 #include "calc/unTCalculo.h"
@@ -150,6 +153,38 @@ const char* const AJUDA =
     "                           valida de novo os vínculos restaurados (e lista as\n"
     "                           inconsistências), --sem-validar retira do movimento os\n"
     "                           vínculos já marcados como inválidos\n"
+    "  importar-indices ARQUIVO substitui as tabelas de índices e dias úteis pelas do\n"
+    "                           arquivo de índices (IndicesTOLV.zip), em uma transação\n"
+    "                           (em qualquer falha nada é alterado); encerra o movimento\n"
+    "                           aberto e recalcula os complementos de saldo; imprime a\n"
+    "                           nova janela de pagamento\n"
+    "  gerar-arquivo-indices AAAA-MM DESTINO\n"
+    "                           grava em DESTINO (arquivo, ou pasta que recebe\n"
+    "                           IndicesTOLV.zip) o arquivo de índices da edição de\n"
+    "                           demonstração do mês, para experimentar a importação;\n"
+    "                           a base não é alterada; imprime o caminho gravado\n"
+    "  baixar-instituicoes [--tempo-limite SEGUNDOS]\n"
+    "                           baixa a lista de instituições consignatárias do servidor\n"
+    "                           indicado em confServer.txt (linha 1 o endereço, linha 2\n"
+    "                           o caminho) e a incorpora à tabela, em uma transação;\n"
+    "                           imprime novas;atualizadas (padrão: 30 segundos sem\n"
+    "                           resposta encerram o download)\n"
+    "  guias listar [--tipo processadas|informativas|todas] [--arquivo IDENTIFICADOR]\n"
+    "               [--sem-filtro-protocolo]\n"
+    "                           lista as guias da empresa gravadas: codigo_barras;status\n"
+    "                           (S paga, N validada);inscricao;razao_social;vencimento;\n"
+    "                           valor; as informativas e todas, por padrão, só as de\n"
+    "                           arquivos com protocolo (e, em todas, as processadas)\n"
+    "  guias listar --trabalhadores CODIGO\n"
+    "                           lista as guias individuais da guia da empresa:\n"
+    "                           pis;nome;admissao;categoria;valor;chave\n"
+    "  guias imprimir CODIGO... --pdf ARQUIVO\n"
+    "  guias imprimir --trabalhadores CODIGO [--pis PIS ...] --pdf ARQUIVO\n"
+    "                           grava em PDF as guias da empresa ou os demonstrativos dos\n"
+    "                           trabalhadores (os mesmos relatórios de tolv-cli relatorio)\n"
+    "  guias excluir CODIGO...  exclui as guias da empresa (e as individuais) em uma\n"
+    "                           transação; vínculos com guia processada que ficam sem guia\n"
+    "                           paga voltam ao estado 2; imprime guias;vinculos\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto; 130 e 143 interrompido por\n"
@@ -1161,13 +1196,165 @@ int SolicitarReenvioCli(TIbxUtils&, const QStringList& args) {
     return 0;
 }
 
+int ImportarIndicesCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() != 1 || args.first().startsWith("--")) {
+        Erro() << "uso: tolv-cli importar-indices ARQUIVO\n";
+        return 2;
+    }
+    if (!QFileInfo(args.first()).isFile()) {
+        Erro() << "Arquivo inexistente: " << args.first() << "\n";
+        return 1;
+    }
+    Saida() << "Aguarde. Importando Índices do VADR...\n";
+    Saida().flush();
+    TImportacaoIndice imp;
+    imp.FAoArquivo = [](const QString& arquivo) {
+        Saida() << "arquivo: " << arquivo << "\n";
+        Saida().flush();
+    };
+    const QString codigo = imp.Importar(args.first());
+    if (!codigo.isEmpty()) {
+        Erro() << TextoMensagem("TI" + codigo) << "\n";
+        if (!imp.Detalhe().isEmpty()) Erro() << imp.Detalhe() << "\n";
+        return 1;
+    }
+    Saida() << TextoMensagem("TI0074") << "\n"
+            << "Janela de pagamento: " << Utilitarios()->TextoJanelaPagamento(true) << "\n";
+    return 0;
+}
+
+int GerarArquivoIndicesCli(TIbxUtils&, const QStringList& args) {
+    const char* const uso = "uso: tolv-cli gerar-arquivo-indices AAAA-MM DESTINO\n";
+    if (args.size() != 2) {
+        Erro() << uso;
+        return 2;
+    }
+    const QDate mes = QDate::fromString(args.at(0) + "-01", "yyyy-MM-dd");
+    if (!mes.isValid()) {
+        Erro() << "Mês inválido (use AAAA-MM): " << args.at(0) << "\n" << uso;
+        return 2;
+    }
+    QString erro;
+    const QString arquivo = GerarArquivoIndicesDemonstracao(mes, args.at(1), &erro);
+    if (arquivo.isEmpty()) {
+        Erro() << erro << "\n";
+        return 1;
+    }
+    Saida() << arquivo << "\n";
+    return 0;
+}
+
+int BaixarInstituicoesCli(TIbxUtils&, const QStringList& args) {
+    const char* const uso = "uso: tolv-cli baixar-instituicoes [--tempo-limite SEGUNDOS]\n";
+    int segundos = 30;
+    if (!args.isEmpty()) {
+        bool ok = false;
+        if (args.size() == 2 && args.first() == "--tempo-limite") segundos = args.at(1).toInt(&ok);
+        if (!ok || segundos <= 0) {
+            Erro() << uso;
+            return 2;
+        }
+    }
+    TAtualizacaoInstituicoes a;
+    a.DefinirTempoLimite(segundos * 1000);
+    QObject::connect(&a, &TAtualizacaoInstituicoes::Progresso, [](int p, const QString& s) {
+        if (s.isEmpty()) return;
+        Saida() << p << "% " << s << "\n";
+        Saida().flush();
+    });
+    const QString codigo = a.Executar();
+    if (codigo != QLatin1String("0078")) {
+        Erro() << TextoMensagem(codigo) << "\n";
+        if (!a.Detalhe().isEmpty()) Erro() << a.Detalhe() << "\n";
+        return 1;
+    }
+    Saida() << "novas;atualizadas\n" << a.Novas() << ";" << a.Atualizadas() << "\n";
+    return 0;
+}
+
+int GuiasCli(TIbxUtils& bd, const QStringList& args) {
+    const char* const uso = "uso: tolv-cli guias listar|imprimir|excluir ... (veja tolv-cli --help)\n";
+    const QString sub = args.value(0);
+    const QStringList resto = args.mid(1);
+    auto valor = [](double v) { return QString::number(v == 0.0 ? 0.0 : v, 'f', 2); };
+    if (sub == "listar") {
+        if (resto.size() == 2 && resto.at(0) == "--trabalhadores") {
+            Saida() << "pis;nome;admissao;categoria;valor;chave\n";
+            for (const TLinhaGuiaTrabalhador& t : TConsultaGuias::CarregarTrabalhadores(resto.at(1)))
+                Saida() << t.PIS << ";" << t.Nome << ";" << DataTexto(t.Admissao) << ";" << t.Categoria << ";"
+                        << valor(t.Valor) << ";" << t.Chave() << "\n";
+            return 0;
+        }
+        QString tipo, identificador;
+        bool protocolo = true;
+        for (int i = 0; i < resto.size(); ++i) {
+            const QString& a = resto.at(i);
+            if (a == "--tipo" && i + 1 < resto.size()) {
+                const QString t = resto.at(++i);
+                if (t == "processadas") tipo = GUIAS_PROCESSADAS;
+                else if (t == "informativas") tipo = GUIAS_INFORMATIVAS;
+                else if (t != "todas") {
+                    Erro() << uso;
+                    return 2;
+                }
+            } else if (a == "--arquivo" && i + 1 < resto.size()) {
+                identificador = resto.at(++i);
+            } else if (a == "--sem-filtro-protocolo") {
+                protocolo = false;
+            } else {
+                Erro() << "Argumento inválido: " << a << "\n" << uso;
+                return 2;
+            }
+        }
+        TConsultaGuias c;
+        c.CarregarGuias(tipo, identificador, protocolo);
+        Saida() << "codigo_barras;status;inscricao;razao_social;vencimento;valor\n";
+        for (const TLinhaGuiaEmpresa& g : c.Empresas())
+            Saida() << g.CodigoBarras << ";" << g.Status() << ";" << g.InscricaoTexto() << ";" << g.RazaoSocial << ";"
+                    << DataTexto(g.Recolhimento) << ";" << valor(g.Valor) << "\n";
+        return 0;
+    }
+    if (sub == "imprimir") {
+        QStringList r;
+        if (resto.value(0) == "--trabalhadores") r << "comprovante" << resto.mid(1);
+        else r << "guia" << resto;
+        if (r.size() < 2) {
+            Erro() << uso;
+            return 2;
+        }
+        return Relatorio(bd, r);
+    }
+    if (sub == "excluir") {
+        if (resto.isEmpty()) {
+            Erro() << uso;
+            return 2;
+        }
+        int vinculos = 0, excluidas = 0;
+        QString erro;
+        if (!TConsultaGuias::Excluir(resto, &vinculos, &erro, &excluidas)) {
+            Erro() << TextoMensagem("0144") << "\n" << erro << "\n";
+            return 1;
+        }
+        Saida() << "guias;vinculos\n" << excluidas << ";" << vinculos << "\n";
+        if (excluidas == 0) {
+            Erro() << TextoMensagem("0092") << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    Erro() << uso;
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // Reports draw text (fonts need the graphical application object); the
     // command line never shows a window, so it draws offscreen.
     bool desenha = false;
-    for (int i = 1; i < argc; ++i) desenha = desenha || qstrcmp(argv[i], "relatorio") == 0;
+    for (int i = 1; i < argc; ++i)
+        desenha = desenha || qstrcmp(argv[i], "relatorio") == 0 ||
+                  (qstrcmp(argv[i], "guias") == 0 && i + 1 < argc && qstrcmp(argv[i + 1], "imprimir") == 0);
     if (desenha && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> aplicacao;
     if (desenha) aplicacao = std::make_unique<QGuiApplication>(argc, argv);
@@ -1207,6 +1394,10 @@ int main(int argc, char* argv[]) {
         {"carregar-saldos", CarregarSaldosCli},
         {"solicitar-saldo", SolicitarSaldoCli},
         {"solicitar-reenvio", SolicitarReenvioCli},
+        {"importar-indices", ImportarIndicesCli},
+        {"gerar-arquivo-indices", GerarArquivoIndicesCli},
+        {"baixar-instituicoes", BaixarInstituicoesCli},
+        {"guias", GuiasCli},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {

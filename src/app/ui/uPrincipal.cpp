@@ -1,4 +1,11 @@
 #include "app/ui/uPrincipal.h"
+#include "files/in/ui/uImportacaoIndice.h"
+#include "guides/ui/uConsultaGuias.h"
+#include "guides/ui/uQReportPreview.h"
+#include "guides/unTConsultaGuias.h"
+#include "guides/unTRelGuias.h"
+#include "files/in/ui/uImportInstConsig.h"
+#include "files/in/unTInstituicaoConsignataria.h"
 
 #include "app/ui/uAbreMovimento.h"
 #include "app/ui/uArvore.h"
@@ -393,7 +400,23 @@ void TfrmPrincipal::showEvent(QShowEvent* e) {
         FMostrada = true;
         setFixedSize(LARGURA, ALTURA);
         tvwArvore->setFocus();
+        // The lending institutions are brought up to date in the background.
+        QTimer::singleShot(0, this, [this] { AtualizarInstituicoes(true); });
     }
+}
+
+void TfrmPrincipal::AtualizarInstituicoes(bool automatico) {
+    QString base, caminho;
+    if (automatico && !TAtualizacaoInstituicoes::LerConfServer(base, caminho)) return;
+    auto* janela = new TfrmImportInstConsig(this);
+    connect(janela, &TfrmImportInstConsig::Terminou, janela, &QObject::deleteLater);
+    janela->FAoConcluir = [this] {
+        if (!EmEdicao()) NoMudou(NoSelecionado());
+    };
+    if (automatico) janela->AtualizarAutomatico();
+    else janela->Atualizar();
+    // A run that did not start leaves nothing behind.
+    if (!janela->Atualizacao()->EmAndamento() && !janela->isVisible()) janela->deleteLater();
 }
 
 QFrame* TfrmPrincipal::PainelVazio(const QString& nome, const QString& titulo) {
@@ -441,7 +464,25 @@ void TfrmPrincipal::CriarMenus() {
     actRetirarFechamento = Acao("actRetirarFechamento", T("&Retirar Fechamento"), [this] { RetirarFechamento(); });
     actSimulacao = Acao("actSimulacao", T("Simulação"), [this] { Simulacao(); });
     actLocalizar = Acao("actLocalizar", T("&Localizar"), [this] { Localizar(); });
-    actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), nd("A impressão da guia processada"));
+    actImprimirGuia = Acao("actImprimirGuia", T("Imprimir Guia Processada"), [this] {
+        const TRegistroArvore& r = Arvore()->Atual();
+        const QString codigo = TConsultaGuias::GuiaPagaDoVinculo(r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria,
+                                                                 r.DataAdmissao);
+        if (codigo.isEmpty()) {
+            Utilitarios()->MostrarMensagem(QStringLiteral("FE0434"), mtInformacao);
+            return;
+        }
+        TRelGuiaTotalizadora rel;
+        if (!rel.Carregar({codigo})) {
+            Utilitarios()->MostrarMensagem(TRelGuiaTotalizadora::MensagemSemDados(), mtInformacao);
+            return;
+        }
+        TQReportPreview previa;
+        previa.DefinirRelatorio(&rel);
+        QApplication::restoreOverrideCursor();
+        previa.Preview(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
     actArquivosGerados = Acao("actArquivosGerados", T("Arquivos &Gerados para Envio à NOVRA"),
                               [this] { ConsultarArquivosEnviados(this); });
     actSaldoRescisorio = Acao("actSaldoRescisorio", T("&Saldo Rescisório"), [this] {
@@ -478,7 +519,14 @@ void TfrmPrincipal::CriarMenus() {
                               [this] { VisualizarRelatorio(this, QStringLiteral("ocorrencia-saldo")); });
     actOcorrenciaChave = Acao("actOcorrenciaChave", T("Oco&rrência Chave Identificação"),
                               [this] { ConsultarOcorrenciasChave(this); });
-    actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), nd("A consulta de guias"));
+    actGuiasPorGuias = Acao("actGuiasPorGuias", T("Por &Guias"), [this] {
+        TfrmSelecaoGuias janela(this);
+        QApplication::restoreOverrideCursor();
+        janela.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Deleted guides may have returned bonds to state 2.
+        RecarregarMovimento(true);
+    });
     actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), nd("A consulta de guias por protocolo"));
     actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), [this] { CarregarGuias(this); });
     actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), [this] {
@@ -491,9 +539,20 @@ void TfrmPrincipal::CriarMenus() {
         CarregarChaveIdentificacao(this);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     });
-    actCargaIndices = Acao("actCargaIndices", T("&Índices do VADR"), nd("A carga dos índices do VADR"));
+    actCargaIndices = Acao("actCargaIndices", T("&Índices do VADR"), [this] {
+        {
+            TfrmImportacaoIndice janela(this);
+            QApplication::restoreOverrideCursor();
+            janela.Selecionar();
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        CarregarDataEdital();
+        CarregarDataPagamento();
+        NoMudou(NoSelecionado());
+        AtualizarMenus();
+    });
     actCargaInstituicoes = Acao("actCargaInstituicoes", T("Instituição Consig&natária "),
-                                nd("A atualização das instituições consignatárias"));
+                                [this] { AtualizarInstituicoes(false); });
     actGerarSaldo = Acao("actGerarSaldo", T("Solicitação de Saldo &Rescisório"), [this] {
         // Nothing to request while the tree holds the responsible party alone.
         if (Arvore()->QuantidadeRegistros() <= 1) {

@@ -116,6 +116,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Lending institutions: automatic (silent) or from the menu (messages).
+    void AtualizarInstituicoes(bool automatico);
     // Esc never closes the window; closing it runs "&Sair".
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
