@@ -73,7 +73,9 @@ QList<TColuna> Colunas(const QString& tabela) {
 // accents and line breaks; zeros and blanks; NULL wherever allowed.
 void InserirLinhasDificeis(const QString& tabela) {
     const QList<TColuna> colunas = Colunas(tabela);
-    for (int linha = 0; linha < 3; ++linha) {
+    // The movement's opening row is one row at most.
+    const int quantas = tabela == QLatin1String("SVADBG01_ABERTURA_RECOLHIMENTO") ? 1 : 3;
+    for (int linha = 0; linha < quantas; ++linha) {
         QStringList nomes, valores;
         for (const TColuna& c : colunas) {
             QString v;
