@@ -1011,36 +1011,7 @@ int RestaurarCli(TIbxUtils&, const QStringList& args) {
 
 // ------------------------------------------------------------------ saldos
 
-// The inconsistencies of a file kind, as importar-folha prints them; their count.
-int ListarInconsistenciasCli(int tipo) {
-    TUtilitarios* u = Utilitarios();
-    TInconsistencia inc;
-    int n = 0;
-    try {
-        if (inc.ListarInconsistencias(tipo)) {
-            Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
-            for (inc.Primeiro(); !inc.Fim(); inc.Proximo()) {
-                ++n;
-                const QString codigo = QStringLiteral("%1").arg(inc.Mensagem(), 4, 10, QLatin1Char('0'));
-                const QString conteudo = inc.ConteudoCampo().trimmed();
-                Saida() << inc.Linha() << ";" << inc.Registro() << ";" << codigo << ";" << conteudo << ";"
-                        << u->PreencherParametro(codigo, inc.DescricaoMensagem().trimmed(), conteudo) << "\n";
-            }
-        }
-    } catch (const std::exception& e) {
-        Erro() << "Não foi possível listar as inconsistências: " << e.what() << "\n";
-    }
-    return n;
-}
 
-QString TextoMensagemCli(const QString& codigo) {
-    TTipoMensagem tipo = mtInformacao;
-    try {
-        return Utilitarios()->ResolverMensagem(codigo, tipo);
-    } catch (const std::exception&) {
-        return codigo;
-    }
-}
 
 int CarregarSaldosCli(TIbxUtils& bd, const QStringList& args) {
     QString arquivo;
@@ -1069,8 +1040,8 @@ int CarregarSaldosCli(TIbxUtils& bd, const QStringList& args) {
         return 1;
     }
     if (r.Sucesso) {
-        const int n = ListarInconsistenciasCli(INCONSISTENCIA_SALDO_RESCISORIO);
-        Saida() << TextoMensagemCli(r.CodigoMensagem) << "\n";
+        const int n = ListarInconsistenciasArquivo(INCONSISTENCIA_SALDO_RESCISORIO);
+        Saida() << TextoMensagem(r.CodigoMensagem) << "\n";
         const QVector<TContaPendente>& pend = tarefa.Pendentes();
         if (!pend.isEmpty()) {
             Saida() << "Aguardando confirmação (tipo;inscrição;pis;categoria;admissão;estado;conta novra;saldo;completa):\n";
@@ -1094,9 +1065,9 @@ int CarregarSaldosCli(TIbxUtils& bd, const QStringList& args) {
         Erro() << "Carga cancelada; nada foi gravado.\n";
         return 1;
     }
-    const int n = ListarInconsistenciasCli(INCONSISTENCIA_SALDO_RESCISORIO);
+    const int n = ListarInconsistenciasArquivo(INCONSISTENCIA_SALDO_RESCISORIO);
     if (!r.Erro.isEmpty()) Erro() << "Erro: " << r.Erro << "\n";
-    if (n == 0) Erro() << TextoMensagemCli(r.CodigoMensagem.isEmpty() ? QStringLiteral("0402") : r.CodigoMensagem) << "\n";
+    if (n == 0) Erro() << TextoMensagem(r.CodigoMensagem.isEmpty() ? QStringLiteral("0402") : r.CodigoMensagem) << "\n";
     Erro() << "Arquivo de saldo recusado: " << n << " inconsistência(s); nada foi gravado.\n";
     return 1;
 }
@@ -1132,7 +1103,7 @@ int SolicitarSaldoCli(TIbxUtils&, const QStringList& args) {
     const TArrRegRegistro chaves = TSolicitacaoSaldoRecisorio::ChavesDoCadastro();
     TSolicitacaoSaldoRecisorio s;
     if (!s.GerarSolicitacao(chaves, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_SOLICITACAO_SALDO)))) {
-        Erro() << "Solicitação não gerada (SS" << s.CodigoMensagem() << "): " << TextoMensagemCli(s.CodigoMensagem())
+        Erro() << "Solicitação não gerada (SS" << s.CodigoMensagem() << "): " << TextoMensagem(s.CodigoMensagem())
                << "\n";
         return 1;
     }
@@ -1171,14 +1142,14 @@ int SolicitarReenvioCli(TIbxUtils&, const QStringList& args) {
             if (c.isDigit()) g.LinhaDigitavel += c;
         const QString codigo = TReenvioArqProcessado::ValidarGuia(g, guias);
         if (!codigo.isEmpty()) {
-            Erro() << "Guia " << (guias.size() + 1) << " recusada (SP" << codigo << "): " << TextoMensagemCli(codigo)
+            Erro() << "Guia " << (guias.size() + 1) << " recusada (SP" << codigo << "): " << TextoMensagem(codigo)
                    << "\n";
             return 1;
         }
         guias.append(g);
     }
     if (guias.isEmpty()) {
-        Erro() << "Nenhuma guia informada (SP0088): " << TextoMensagemCli(QStringLiteral("0088")) << "\n";
+        Erro() << "Nenhuma guia informada (SP0088): " << TextoMensagem(QStringLiteral("0088")) << "\n";
         return 1;
     }
     if (!QFileInfo(pasta).isDir()) {
@@ -1188,7 +1159,7 @@ int SolicitarReenvioCli(TIbxUtils&, const QStringList& args) {
     TReenvioArqProcessado r;
     if (!r.GerarReenvio(guias, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_REENVIO)))) {
         Erro() << "Solicitação de reenvio não gerada (SP" << r.CodigoMensagem() << "): "
-               << TextoMensagemCli(r.CodigoMensagem()) << "\n";
+               << TextoMensagem(r.CodigoMensagem()) << "\n";
         return 1;
     }
     Saida() << "IDENTIFICADOR;GUIAS;ENVELOPE\n" << r.Identificador() << ";" << guias.size() << ";" << r.CaminhoEnvelope()
