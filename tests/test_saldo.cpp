@@ -277,6 +277,60 @@ private slots:
         QCOMPARE(vazio.CodigoMensagem(), QString("0088"));
     }
 
+    // The choice of the request window: companies ordered by inscription type
+    // (otherwise as chosen), a company whose workers were never chosen takes
+    // them all, the chosen bonds of a company in PIS order.
+    void solicitacaoDeUmaEscolhaConfereComOArquivoDeReferencia() {
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        const QVector<TEmpresaSolicitada> cadastro = TSolicitacaoSaldoRecisorio::EmpresasDoCadastro();
+        QCOMPARE(cadastro.size(), 3);
+        const QVector<TVinculoSolicitado> primeira =
+            TSolicitacaoSaldoRecisorio::VinculosDaEmpresa(cadastro[0].TipoInscricao, cadastro[0].Inscricao);
+        QCOMPARE(primeira.size(), 2);
+        QVERIFY(primeira[0].Chave.pis < primeira[1].Chave.pis);
+        TEmpresaSolicitada ultima = cadastro[2];
+        TEmpresaSolicitada umTrabalhador = cadastro[0];
+        umTrabalhador.TodosTrabalhadores = false;
+        umTrabalhador.Vinculos = {primeira[1].Chave};
+        TArrRegRegistro chaves;
+        QCOMPARE(TSolicitacaoSaldoRecisorio::ChavesDaSelecao({ultima, umTrabalhador}, chaves), QString());
+        QCOMPARE(int(chaves.size()), 4);
+        TSolicitacaoSaldoRecisorio s;
+        s.DefinirRelogio([] { return RELOGIO; });
+        s.MontarLinhas(chaves);
+        const QString gerado = s.Linhas().join("\r\n") + "\r\n";
+        GravarReferencia("solicitacao_saldo_escolha.QY", gerado);
+        QCOMPARE(gerado, LerDados("solicitacao_saldo_escolha.QY"));
+    }
+
+    void escolhaSemTrabalhadores_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("nenhuma empresa") << 0 << "0116";
+        QTest::newRow("empresa aberta sem trabalhador") << 1 << "0228";
+        QTest::newRow("vinculo de outra empresa") << 2 << "0350";
+    }
+    void escolhaSemTrabalhadores() {
+        QFETCH(int, caso);
+        QFETCH(QString, codigo);
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        const QVector<TEmpresaSolicitada> cadastro = TSolicitacaoSaldoRecisorio::EmpresasDoCadastro();
+        QVector<TEmpresaSolicitada> escolha;
+        if (caso > 0) {
+            TEmpresaSolicitada e = cadastro[0];
+            e.TodosTrabalhadores = false;
+            if (caso == 2)
+                e.Vinculos = {TSolicitacaoSaldoRecisorio::VinculosDaEmpresa(cadastro[1].TipoInscricao,
+                                                                            cadastro[1].Inscricao)[0].Chave};
+            escolha = {cadastro[1], e};
+        }
+        TArrRegRegistro chaves;
+        QCOMPARE(TSolicitacaoSaldoRecisorio::ChavesDaSelecao(escolha, chaves), codigo);
+        QVERIFY(chaves.empty());
+    }
+
     void reenvioConfereComOArquivoDeReferencia() {
         TAmbienteTeste amb;
         QVERIFY(!Importar(amb).empty());
@@ -613,6 +667,24 @@ private slots:
         QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
         QVERIFY(r.saida.startsWith("IDENTIFICADOR;TRABALHADORES;ENVELOPE\n"));
         QVERIFY(QFile::exists(amb.Caminho("SolicitacaoIS.QYX")));
+        // Companies and workers chosen on the command line.
+        const QVector<TEmpresaSolicitada> cadastro = TSolicitacaoSaldoRecisorio::EmpresasDoCadastro();
+        const QString primeira = "1:" + QString::number(cadastro[0].Inscricao);
+        const QString pis = QString::number(
+            TSolicitacaoSaldoRecisorio::VinculosDaEmpresa(1, cadastro[0].Inscricao)[1].Chave.pis);
+        QFile::remove(amb.Caminho("SolicitacaoIS.QYX"));
+        r = Cli({"--pasta", amb.Pasta(), "solicitar-saldo", "--empresa", "1:" + QString::number(cadastro[2].Inscricao),
+                 "--trabalhador", primeira + ":" + pis, "--destino", amb.Pasta()});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QVERIFY2(r.saida.section('\n', 1).section(';', 1, 1) == "4", qPrintable(r.saida));
+        const QString id = r.saida.section('\n', 1).section(';', 0, 0);
+        QCOMPARE(Contar("SVADBG16_ENVIO_EMPREGADO WHERE NU_IDENTIFICADOR_ARQUIVO = '" + id + "'"), 4);
+        QCOMPARE(Contar("SVADBG16_ENVIO_EMPREGADO WHERE NU_IDENTIFICADOR_ARQUIVO = '" + id + "' AND NU_PIS_ENVIO = " + pis), 1);
+        QVERIFY(QFile::exists(amb.Caminho("SolicitacaoIS.QYX")));
+        QCOMPARE(Cli({"--pasta", amb.Pasta(), "solicitar-saldo", "--empresa", "1:99999999000191"}).codigo, 1);
+        QCOMPARE(Cli({"--pasta", amb.Pasta(), "solicitar-saldo", "--trabalhador", primeira + ":1"}).codigo, 1);
+        QCOMPARE(Cli({"--pasta", amb.Pasta(), "solicitar-saldo", "--empresa", "1"}).codigo, 2);
+        QCOMPARE(Cli({"--pasta", amb.Pasta(), "solicitar-saldo", "--todos"}).codigo, 2);
         const QString linha = TUtilitarios::LinhaDigitavel("85800000001234567890123456789012345678901234");
         r = Cli({"--pasta", amb.Pasta(), "solicitar-reenvio", "--guia",
                  "1:" + Cnpj(12345678000LL) + ":10/04/2024:" + linha, "--destino", amb.Pasta()});

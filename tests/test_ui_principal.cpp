@@ -110,6 +110,7 @@ private slots:
     void alterarResponsavelGrava();
     void sairDesconectaELimpaTemp();
     void solicitacaoDeSaldoSemRegistros();
+    void solicitacaoDeSaldoAbreAJanela();
     void alteracaoDeNomePendente();
     void recargaDoMovimentoReconstroiArvore();
     void escNaoFechaAJanela();
@@ -438,6 +439,17 @@ void TestePrincipal::solicitacaoDeSaldoSemRegistros() {
     w.actGerarSaldo->trigger();
     QCOMPARE(FRoteiro.textos.size(), 1);
     QVERIFY2(FRoteiro.textos[0].startsWith("SS0088"), qPrintable(FRoteiro.textos[0]));
+}
+
+void TestePrincipal::solicitacaoDeSaldoAbreAJanela() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    w.show();
+    QStringList vistas;
+    QuandoAbrir("frmSolicitacaoIS", [](QWidget* j) { static_cast<QDialog*>(j)->reject(); }, &vistas);
+    w.actGerarSaldo->trigger();
+    QCOMPARE(vistas, QStringList{"frmSolicitacaoIS"});
 }
 
 void TestePrincipal::alteracaoDeNomePendente() {

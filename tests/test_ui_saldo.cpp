@@ -10,6 +10,7 @@
 #include "calc/ui/uConsultaSaldo.h"
 #include "calc/unDatasProcesso.h"
 #include "files/in/ui/uImportarFolha.h"
+#include "files/out/ui/uSolicitacaoIS.h"
 #include "files/out/ui/uSolicitacaoSaldo.h"
 #include "store/unTDBUtils.h"
 #include "store/unTInterfaceUsuario.h"
@@ -24,6 +25,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -164,6 +168,69 @@ private slots:
         const int vinculos = Contar("SVADBG04_VINCULO_EMPREGATICIO");
         QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), vinculos);
         QVERIFY(!FRoteiro.textos.filter(QString::fromUtf8("Processamento do arquivo de saldo rescisório concluído")).isEmpty());
+    }
+
+    // The request window: companies chosen, the workers of one company
+    // chosen on its page, the others taking all their workers.
+    void janelaDeSolicitacaoEscolheEmpresasETrabalhadores() {
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        QVERIFY(ImportarFolhaComProgresso(nullptr, Exemplo(amb)));
+        QFile::copy(QDir(TAmbienteTeste::PastaRuntime()).filePath("libtvlselo.so"), amb.Caminho("libtvlselo.so"));
+        DefinirEscolhaEnvelope([&](QWidget*, const QString&, const QString&, const QString& n) {
+            return amb.Caminho(n);
+        });
+        TfrmSolicitacaoIS f(nullptr);
+        QCOMPARE(f.windowTitle(), QString::fromUtf8("Solicitação de Arquivo de Saldo Rescisório"));
+        QCOMPARE(f.btnSelTodasEmpresas->toolTip(), QString::fromUtf8("Seleciona todas as empresas"));
+        QCOMPARE(f.lstEmpDisponiveis->rowCount(), 3);
+        FRoteiro.textos.clear();
+        // Nothing chosen.
+        QVERIFY(!f.Solicitar());
+        f.pgcSolicitacao->setCurrentIndex(1);
+        QCOMPARE(f.pgcSolicitacao->currentIndex(), 0);
+        QCOMPARE(FRoteiro.textos.filter("SS0116").size(), 2);
+        // All companies, all highlighted: the worker page wants one.
+        f.btnSelTodasEmpresas->click();
+        QCOMPARE(f.lstEmpSelecionadas->rowCount(), 3);
+        QCOMPARE(f.lstEmpDisponiveis->rowCount(), 0);
+        f.pgcSolicitacao->setCurrentIndex(1);
+        QCOMPARE(f.pgcSolicitacao->currentIndex(), 0);
+        QVERIFY(!FRoteiro.textos.filter("SS0403").isEmpty());
+        // The first company's page: its two workers, none chosen yet.
+        f.lstEmpSelecionadas->selectRow(0);
+        const QString primeira = f.lstEmpSelecionadas->item(0, 1)->text();
+        f.pgcSolicitacao->setCurrentIndex(1);
+        QCOMPARE(f.pgcSolicitacao->currentIndex(), 1);
+        QCOMPARE(f.lblRazao->text(), primeira);
+        QCOMPARE(f.lstTrabDisponiveis->rowCount(), 2);
+        QCOMPARE(f.lstTrabSelecionados->rowCount(), 0);
+        QVERIFY(!f.Solicitar());
+        QVERIFY(!FRoteiro.textos.filter("SS0228").isEmpty());
+        // The second worker chosen; the choice survives a return to the page.
+        f.lstTrabDisponiveis->selectRow(1);
+        const QString pis = TUtilitarios::SomenteDigitos(f.lstTrabDisponiveis->item(1, 0)->text());
+        f.btnSelTrabalhador->click();
+        QCOMPARE(f.lstTrabSelecionados->rowCount(), 1);
+        f.pgcSolicitacao->setCurrentIndex(0);
+        f.lstEmpSelecionadas->selectRow(0);
+        f.pgcSolicitacao->setCurrentIndex(1);
+        QCOMPARE(f.lstTrabSelecionados->rowCount(), 1);
+        QCOMPARE(TUtilitarios::SomenteDigitos(f.lstTrabSelecionados->item(0, 0)->text()), pis);
+        // The second company goes back to the available list.
+        f.pgcSolicitacao->setCurrentIndex(0);
+        f.lstEmpSelecionadas->selectRow(1);
+        f.btnDesfazEmpresa->click();
+        QCOMPARE(f.lstEmpSelecionadas->rowCount(), 2);
+        QCOMPARE(f.lstEmpDisponiveis->rowCount(), 1);
+        FRoteiro.textos.clear();
+        QVERIFY2(f.Solicitar(), qPrintable(FRoteiro.textos.join("\n")));
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QVERIFY(QFile::exists(amb.Caminho("SolicitacaoIS.QYX")));
+        // One worker of the first company and the three of the third.
+        QCOMPARE(Contar("SVADBG16_ENVIO_EMPREGADO"), 4);
+        QCOMPARE(Contar("SVADBG16_ENVIO_EMPREGADO WHERE NU_PIS_ENVIO = " + pis), 1);
+        QCOMPARE(Contar("SVADBG15_ENVIO_EMPRESA"), 2);
     }
 
     void confirmacaoGuardaSoOsSelecionados() {

@@ -107,11 +107,15 @@ const char* const AJUDA =
     "                           --confirmar-pendentes são gravadas e os vínculos saem do\n"
     "                           movimento). Imprime CONTAS;PENDENTES;OCORRENCIAS, ou as\n"
     "                           inconsistências e sai com 1 (nada gravado)\n"
-    "  solicitar-saldo [--destino PASTA]\n"
-    "                           gera a solicitação de saldo rescisório de todos os\n"
-    "                           trabalhadores cadastrados, registra-a e grava o envelope\n"
-    "                           SolicitacaoIS.QYX na PASTA (padrão: Arquivos/Solicitacao\n"
-    "                           de Saldo); imprime IDENTIFICADOR;TRABALHADORES;ENVELOPE\n"
+    "  solicitar-saldo [--empresa TIPO:INSCRICAO ...] [--trabalhador TIPO:INSCRICAO:PIS ...]\n"
+    "                [--destino PASTA]\n"
+    "                           gera a solicitação de saldo rescisório, registra-a e grava\n"
+    "                           o envelope SolicitacaoIS.QYX na PASTA (padrão:\n"
+    "                           Arquivos/Solicitacao de Saldo); sem opções, de todos os\n"
+    "                           trabalhadores cadastrados; com --empresa, de todos os\n"
+    "                           trabalhadores das empresas indicadas; com --trabalhador,\n"
+    "                           só dos trabalhadores indicados daquela empresa. Imprime\n"
+    "                           IDENTIFICADOR;TRABALHADORES;ENVELOPE\n"
     "  solicitar-reenvio --guia TIPO:INSCRICAO:dd/mm/aaaa:LINHA_DIGITAVEL ... [--destino PASTA]\n"
     "                           gera a solicitação de reenvio das guias processadas\n"
     "                           indicadas (TIPO 1 CNPJ, 2 CEI; linha digitável de 48\n"
@@ -1090,17 +1094,82 @@ bool PastaDestino(const QStringList& args, const QString& padrao, QString& pasta
 }
 
 int SolicitarSaldoCli(TIbxUtils&, const QStringList& args) {
+    const char* uso = "uso: tolv-cli solicitar-saldo [--empresa TIPO:INSCRICAO ...] "
+                      "[--trabalhador TIPO:INSCRICAO:PIS ...] [--destino PASTA]\n";
     QString pasta;
     QStringList resto;
-    if (!PastaDestino(args, QStringLiteral("Arquivos/Solicitacao de Saldo"), pasta, resto) || !resto.isEmpty()) {
-        Erro() << "uso: tolv-cli solicitar-saldo [--destino PASTA]\n";
+    if (!PastaDestino(args, QStringLiteral("Arquivos/Solicitacao de Saldo"), pasta, resto)) {
+        Erro() << uso;
         return 2;
+    }
+    // The chosen companies, in the order given; a company named with workers
+    // takes only those workers (every bond of each PIS in the company).
+    QVector<TEmpresaSolicitada> escolhidas;
+    const QVector<TEmpresaSolicitada> cadastro = TSolicitacaoSaldoRecisorio::EmpresasDoCadastro();
+    for (int i = 0; i < resto.size(); ++i) {
+        const bool empresa = resto.at(i) == QLatin1String("--empresa");
+        const bool trabalhador = resto.at(i) == QLatin1String("--trabalhador");
+        if ((!empresa && !trabalhador) || i + 1 >= resto.size()) {
+            Erro() << uso;
+            return 2;
+        }
+        const QStringList p = resto.at(++i).split(u':');
+        if (p.size() != (empresa ? 2 : 3) || TUtilitarios::SomenteDigitos(p.at(0)).isEmpty() ||
+            TUtilitarios::SomenteDigitos(p.at(1)).isEmpty() ||
+            (trabalhador && TUtilitarios::SomenteDigitos(p.at(2)).isEmpty())) {
+            Erro() << uso;
+            return 2;
+        }
+        const int tipo = TUtilitarios::SomenteDigitos(p.at(0)).toInt();
+        const qint64 insc = TUtilitarios::SomenteDigitos(p.at(1)).toLongLong();
+        auto noCadastro = std::find_if(cadastro.begin(), cadastro.end(), [&](const TEmpresaSolicitada& e) {
+            return e.TipoInscricao == tipo && e.Inscricao == insc;
+        });
+        if (noCadastro == cadastro.end()) {
+            Erro() << "Empresa não cadastrada: " << p.at(0) << ":" << p.at(1) << "\n";
+            return 1;
+        }
+        auto ja = std::find_if(escolhidas.begin(), escolhidas.end(), [&](const TEmpresaSolicitada& e) {
+            return e.TipoInscricao == tipo && e.Inscricao == insc;
+        });
+        if (ja == escolhidas.end()) {
+            escolhidas.append(*noCadastro);
+            ja = escolhidas.end() - 1;
+        }
+        if (!trabalhador) continue;
+        const qint64 pis = TUtilitarios::SomenteDigitos(p.at(2)).toLongLong();
+        if (ja->TodosTrabalhadores) {
+            ja->TodosTrabalhadores = false;
+            ja->Vinculos.clear();
+        }
+        int achados = 0;
+        for (const TVinculoSolicitado& v : TSolicitacaoSaldoRecisorio::VinculosDaEmpresa(tipo, insc)) {
+            if (v.Chave.pis != pis) continue;
+            ++achados;
+            const bool repetido = std::any_of(ja->Vinculos.begin(), ja->Vinculos.end(), [&](const TChaveVinculo& c) {
+                return c.pis == pis && c.categoria == v.Chave.categoria && c.admissao == v.Chave.admissao;
+            });
+            if (!repetido) ja->Vinculos.append(v.Chave);
+        }
+        if (achados == 0) {
+            Erro() << "Trabalhador sem vínculo na empresa: " << p.at(0) << ":" << p.at(1) << ":" << p.at(2) << "\n";
+            return 1;
+        }
     }
     if (!QFileInfo(pasta).isDir()) {
         Erro() << "Pasta de destino inexistente: " << pasta << "\n";
         return 1;
     }
-    const TArrRegRegistro chaves = TSolicitacaoSaldoRecisorio::ChavesDoCadastro();
+    TArrRegRegistro chaves;
+    if (escolhidas.isEmpty()) {
+        chaves = TSolicitacaoSaldoRecisorio::ChavesDoCadastro();
+    } else {
+        const QString codigo = TSolicitacaoSaldoRecisorio::ChavesDaSelecao(escolhidas, chaves);
+        if (!codigo.isEmpty()) {
+            Erro() << "Solicitação não gerada (SS" << codigo << "): " << TextoMensagem(codigo) << "\n";
+            return 1;
+        }
+    }
     TSolicitacaoSaldoRecisorio s;
     if (!s.GerarSolicitacao(chaves, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_SOLICITACAO_SALDO)))) {
         Erro() << "Solicitação não gerada (SS" << s.CodigoMensagem() << "): " << TextoMensagem(s.CodigoMensagem())

@@ -22,6 +22,7 @@
 #include "files/in/ui/uImportarFolha.h"
 #include "files/out/ui/uArquivosEnviadosNv.h"
 #include "guides/ui/uCargaGuias.h"
+#include "files/out/ui/uSolicitacaoIS.h"
 #include "files/out/ui/uSolicitacaoSaldo.h"
 #include "guides/ui/uRelatorios.h"
 #include "maintenance/ui/uBackup.h"
@@ -561,8 +562,9 @@ void TfrmPrincipal::CriarMenus() {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
+        TfrmSolicitacaoIS janela(this);
         QApplication::restoreOverrideCursor();
-        SolicitarSaldo(this, TSolicitacaoSaldoRecisorio::ChavesDoCadastro());
+        janela.exec();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     });
     actGerarReenvio = Acao("actGerarReenvio", T("Solicitação de Reenvio de Guias &Processadas na NOVRA"), [this] {

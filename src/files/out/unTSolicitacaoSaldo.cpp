@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace lq = leiaute_solicitacao;
 namespace lr = leiaute_reenvio;
 
@@ -67,14 +69,17 @@ TSolicitacaoSaldoRecisorio::TSolicitacaoSaldoRecisorio() { DefinirPrefixoMensage
 
 QDateTime TSolicitacaoSaldoRecisorio::Agora() const { return FRelogio ? FRelogio() : RelogioServidor(); }
 
-TArrRegRegistro TSolicitacaoSaldoRecisorio::ChavesDoCadastro() {
+TArrRegRegistro TSolicitacaoSaldoRecisorio::ChavesDoCadastro(int tipoInscricao, qint64 inscricao) {
     TArrRegRegistro r;
-    auto ds = DBUtils()->AbrirConsulta(QStringLiteral(
+    QString filtro;
+    if (tipoInscricao >= 0) filtro += " AND V.NU_TIPO_INSO_EMPRA = " + QString::number(tipoInscricao);
+    if (inscricao >= 0) filtro += " AND V.NU_INSCRICAO = " + QString::number(inscricao);
+    auto ds = DBUtils()->AbrirConsulta(
         "SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, E.NO_RAZAO_SOCIAL, V.NU_PIS, V.NU_CATEGORIA, "
         "V.DT_ADMISSAO_VINCULO, T.NO_EMPREGADO FROM SVADBG04_VINCULO_EMPREGATICIO V "
         "JOIN SVADBG02_EMPRESA E ON E.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND E.NU_INSCRICAO = V.NU_INSCRICAO "
-        "LEFT JOIN SVADBG03_EMPREGADO T ON T.NU_PIS = V.NU_PIS "
-        "ORDER BY V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO"));
+        "LEFT JOIN SVADBG03_EMPREGADO T ON T.NU_PIS = V.NU_PIS WHERE 1 = 1" + filtro +
+        " ORDER BY V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO");
     for (ds->First(); !ds->Eof(); ds->Next()) {
         TRegRegistro k;
         k.TipoRegistro = QStringLiteral("40");
@@ -88,6 +93,73 @@ TArrRegRegistro TSolicitacaoSaldoRecisorio::ChavesDoCadastro() {
         r.push_back(k);
     }
     return r;
+}
+
+QVector<TEmpresaSolicitada> TSolicitacaoSaldoRecisorio::EmpresasDoCadastro() {
+    QVector<TEmpresaSolicitada> r;
+    auto ds = DBUtils()->AbrirConsulta(QStringLiteral(
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL FROM SVADBG02_EMPRESA "
+        "WHERE IC_ESTADO_EMPRESA IN ('E', 'A') ORDER BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO"));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        TEmpresaSolicitada e;
+        e.TipoInscricao = ds->Fields(0).AsInteger();
+        e.Inscricao = ds->Fields(1).AsInt64();
+        e.Nome = ds->Fields(2).AsString().trimmed();
+        r.append(e);
+    }
+    return r;
+}
+
+QVector<TVinculoSolicitado> TSolicitacaoSaldoRecisorio::VinculosDaEmpresa(int tipoInscricao, qint64 inscricao) {
+    QVector<TVinculoSolicitado> r;
+    auto ds = DBUtils()->AbrirConsulta(
+        "SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO, "
+        "T.NO_EMPREGADO, V.IC_ESTADO_MOVIMENTO FROM SVADBG04_VINCULO_EMPREGATICIO V "
+        "LEFT JOIN SVADBG03_EMPREGADO T ON T.NU_PIS = V.NU_PIS WHERE V.NU_TIPO_INSO_EMPRA = " +
+        QString::number(tipoInscricao) + " AND V.NU_INSCRICAO = " + QString::number(inscricao) +
+        " ORDER BY V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO");
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        TVinculoSolicitado v;
+        v.Chave = TChaveVinculo::Ler(*ds);
+        v.Nome = ds->FieldByName("NO_EMPREGADO").AsString().trimmed();
+        v.EstadoMovimento = ds->FieldByName("IC_ESTADO_MOVIMENTO").AsInteger();
+        r.append(v);
+    }
+    return r;
+}
+
+QString TSolicitacaoSaldoRecisorio::ChavesDaSelecao(QVector<TEmpresaSolicitada> empresas, TArrRegRegistro& chaves) {
+    chaves.clear();
+    if (empresas.isEmpty()) return QStringLiteral("0116");
+    std::stable_sort(empresas.begin(), empresas.end(), [](const TEmpresaSolicitada& a, const TEmpresaSolicitada& b) {
+        return a.TipoInscricao < b.TipoInscricao;
+    });
+    TArrRegRegistro r;
+    for (const TEmpresaSolicitada& e : empresas) {
+        if (!e.TodosTrabalhadores && e.Vinculos.isEmpty()) return QStringLiteral("0228");
+        const TArrRegRegistro todos = ChavesDoCadastro(e.TipoInscricao, e.Inscricao);
+        if (todos.empty()) return QStringLiteral("0350");
+        if (e.TodosTrabalhadores) {
+            r.insert(r.end(), todos.begin(), todos.end());
+            continue;
+        }
+        // The chosen bonds, in the PIS order of the company's list.
+        int achados = 0;
+        for (const TRegRegistro& k : todos) {
+            const qint64 pis = k.PIS.toLongLong();
+            const int categoria = k.Categoria.toInt();
+            const TDateTime admissao = DataDDMMAAAA(k.Admissao);
+            for (const TChaveVinculo& v : e.Vinculos)
+                if (v.pis == pis && v.categoria == categoria && DiaDe(v.admissao) == DiaDe(admissao)) {
+                    r.push_back(k);
+                    ++achados;
+                    break;
+                }
+        }
+        if (achados != static_cast<int>(e.Vinculos.size())) return QStringLiteral("0350");
+    }
+    chaves = std::move(r);
+    return QString();
 }
 
 QString TSolicitacaoSaldoRecisorio::MontarLinhas(const TArrRegRegistro& chaves) {

@@ -9,6 +9,7 @@
 // deleted once sealed. A register entry made before a failed sealing stays.
 #include "files/in/unTArqFolha.h"
 #include "files/out/unTArquivo.h"
+#include "registry/unTChaveVinculo.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,6 +20,23 @@ inline const char* const NOME_SOLICITACAO_SALDO = "SolicitacaoIS.QY";
 inline const char* const NOME_ENVELOPE_SOLICITACAO_SALDO = "SolicitacaoIS.QYX";
 inline const char* const NOME_REENVIO = "GuiaTOLV.QY";
 inline const char* const NOME_ENVELOPE_REENVIO = "GuiaTOLV.QYX";
+
+// A company chosen for the balance request: all its workers, or only the
+// bonds chosen among them.
+struct TEmpresaSolicitada {
+    int TipoInscricao = 1;
+    qint64 Inscricao = 0;
+    QString Nome;
+    bool TodosTrabalhadores = true;
+    QVector<TChaveVinculo> Vinculos;
+};
+
+// A bond of a company as the request window lists it.
+struct TVinculoSolicitado {
+    TChaveVinculo Chave;
+    QString Nome;
+    int EstadoMovimento = 0;
+};
 
 class TSolicitacaoSaldoRecisorio : public TArquivo {
 public:
@@ -37,8 +55,21 @@ public:
     QString MontarLinhas(const TArrRegRegistro& chaves);
 
     // The worker keys of every bond of the registry (all companies, ordered by
-    // inscription type and number, then PIS), as record type "40" entries.
-    static TArrRegRegistro ChavesDoCadastro();
+    // inscription type and number, then PIS), as record type "40" entries;
+    // with a company given, the bonds of that company only.
+    static TArrRegRegistro ChavesDoCadastro(int tipoInscricao = -1, qint64 inscricao = -1);
+
+    // The companies of the registry (inscription type and number order) and
+    // the bonds of one of them (PIS order) with their movement states.
+    static QVector<TEmpresaSolicitada> EmpresasDoCadastro();
+    static QVector<TVinculoSolicitado> VinculosDaEmpresa(int tipoInscricao, qint64 inscricao);
+
+    // The worker keys of a choice of companies: the companies ordered by
+    // inscription type (otherwise as given), within a company its bonds by
+    // PIS. "" when the keys were built; "0116" when no company was chosen,
+    // "0228" when a company has no chosen worker, "0350" when a company has
+    // no bond (or a chosen bond is not one of its bonds).
+    static QString ChavesDaSelecao(QVector<TEmpresaSolicitada> empresas, TArrRegRegistro& chaves);
 
     void DefinirBibliotecaSelo(const QString& b) { FBiblioteca = b; }
     // Replaces the server clock (tests).
