@@ -9,6 +9,7 @@
 #include "calc/ui/uCargaSaldo.h"
 #include "calc/ui/uConsultaSaldo.h"
 #include "calc/unDatasProcesso.h"
+#include "app/ui/uLocalizaPadrao.h"
 #include "files/in/ui/uImportarFolha.h"
 #include "files/out/ui/uSolicitacaoIS.h"
 #include "files/out/ui/uSolicitacaoSaldo.h"
@@ -287,6 +288,93 @@ private slots:
         QVERIFY(f.Excluir());
         QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), contas - naEmpresa);
         QVERIFY(!FRoteiro.textos.filter(QString::fromUtf8("Exclusão efetuada com sucesso")).isEmpty());
+    }
+
+    // "&Localizar" of the consultation: a company by inscription or name, a
+    // PIS of one company opening the worker page, a PIS of several companies
+    // through "Seleção de Conta Saldo", a PIS on the worker page.
+    void localizarNaConsulta() {
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        QVERIFY(ImportarFolhaComProgresso(nullptr, Exemplo(amb)));
+        amb.GravarArquivo("SALDO.TXT", ArquivoSaldo());
+        TArqCargaSaldo a;
+        a.DefinirNomeArquivo(amb.Caminho("SALDO.TXT"));
+        QVERIFY(a.Importar());
+        auto pisDe = [](const QString& insc) {
+            auto ds = DBUtils()->AbrirConsulta("SELECT MIN(NU_PIS) FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE NU_INSCRICAO = " + insc);
+            ds->First();
+            return QString::number(ds->Fields(0).AsInt64()).rightJustified(11, u'0');
+        };
+        TfrmConsultaSaldoCarregadoIS f(nullptr);
+        QCOMPARE(f.grdEmpresa->rowCount(), 3);
+        f.grdEmpresa->sortItems(4);
+        const QString insc0 = f.grdEmpresa->item(0, 4)->text(), insc1 = f.grdEmpresa->item(1, 4)->text(),
+                      insc2 = f.grdEmpresa->item(2, 4)->text();
+        // The first company's first worker gets an account in the second company too.
+        const QString repetido = pisDe(insc0);
+        DBUtils()->ExecutarSQL(
+            "INSERT INTO SVADBG10_CONTA_EMPREGADO_VADR (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+            "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_NOVRA, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, "
+            "VR_SALDO_RESCISORIO) SELECT 1, " + insc1 + ", NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NO_EMPREGADO, "
+            "'99999999999', 0, 1, 50 FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE NU_INSCRICAO = " + insc0 +
+            " AND NU_PIS = " + repetido);
+        f.CarregarEmpresas();
+        f.grdEmpresa->sortItems(4);
+        FRoteiro.textos.clear();
+        QVERIFY(f.LocalizarTexto("RAZAO-" + f.grdEmpresa->item(2, 1)->text().mid(2, 4).toUpper()));
+        QCOMPARE(f.grdEmpresa->currentRow(), 2);
+        QVERIFY(f.LocalizarTexto("INSCRICAO-" + insc1));
+        QCOMPARE(f.grdEmpresa->currentRow(), 1);
+        QVERIFY(!f.LocalizarTexto("RAZAO-NENHUMA EMPRESA ASSIM"));
+        QVERIFY(!f.LocalizarTexto("PIS/PASEP-12345678919"));
+        QCOMPARE(FRoteiro.textos.filter("0092").size(), 2);
+        QCOMPARE(f.pgcSaldo->currentIndex(), 0);
+        // A PIS of one company: its worker page, on the PIS.
+        const QString unico = pisDe(insc2);
+        QVERIFY(f.LocalizarTexto("PIS/PASEP-" + unico));
+        QCOMPARE(f.pgcSaldo->currentIndex(), 1);
+        QCOMPARE(f.grdTrabalhador->item(f.grdTrabalhador->currentRow(), 7)->text(), insc2);
+        QCOMPARE(f.grdTrabalhador->item(f.grdTrabalhador->currentRow(), 0)->data(Qt::UserRole).toString(), unico);
+        // A PIS of two companies: the second one chosen in the selection window.
+        f.pgcSaldo->setCurrentIndex(0);
+        QStringList vistas;
+        int linhasSelecao = 0;
+        QuandoAbrir("frmSelecaoConsultaSaldo", [&](QWidget* w) {
+            auto* sel = static_cast<TfrmSelecaoConsultaSaldo*>(w);
+            linhasSelecao = sel->grdEmpresa->rowCount();
+            sel->grdEmpresa->selectRow(1);
+            sel->btnSelecionar->click();
+        }, &vistas);
+        QVERIFY(f.LocalizarTexto("PIS/PASEP-" + repetido));
+        QCOMPARE(vistas, QStringList{"frmSelecaoConsultaSaldo"});
+        QCOMPARE(linhasSelecao, 2);
+        QCOMPARE(f.pgcSaldo->currentIndex(), 1);
+        QCOMPARE(f.grdTrabalhador->item(f.grdTrabalhador->currentRow(), 7)->text(), insc1);
+        // The worker page asks for a PIS only.
+        bool nomeOculto = false;
+        QuandoAbrir("frmLocalizaTrabalhador", [&](QWidget* w) {
+            auto* d = static_cast<TfrmLocalizaTrabalhador*>(w);
+            nomeOculto = d->edtNome->isHidden();
+            d->edtInscricao->setText(repetido);
+            d->btnLocalizar->click();
+        });
+        f.grdTrabalhador->clearSelection();
+        QVERIFY(f.Localizar());
+        QVERIFY(nomeOculto);
+        QCOMPARE(f.grdTrabalhador->item(f.grdTrabalhador->currentRow(), 0)->data(Qt::UserRole).toString(), repetido);
+        // The company page through its filter dialog (inscription, name and PIS boxes).
+        f.pgcSaldo->setCurrentIndex(0);
+        bool pisVisivel = false;
+        QuandoAbrir("frmLocalizaEmpresa", [&](QWidget* w) {
+            auto* d = static_cast<TfrmLocalizaEmpresa*>(w);
+            pisVisivel = !d->edtPIS->isHidden();
+            d->edtInscricao->setText(insc0);
+            d->btnLocalizar->click();
+        });
+        f.btnLocalizar->click();
+        QVERIFY(pisVisivel);
+        QCOMPARE(f.grdEmpresa->item(f.grdEmpresa->currentRow(), 4)->text(), insc0);
     }
 
     void reenvioConfereEGeraOEnvelope() {

@@ -103,3 +103,10 @@ TDataSetPtr TContaSaldoTrabalhador::ListarEmpresasComSaldo() {
         "WHERE C.NU_SITUACAO_CONTA_EMPREGADO <> 3 GROUP BY C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO "
         "ORDER BY C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO");
 }
+
+TDataSetPtr TContaSaldoTrabalhador::ListarPIS(qint64 pis, const QString& ordem) {
+    return DBUtils()->AbrirConsulta(
+        "SELECT C.* FROM SVADBG10_CONTA_EMPREGADO_VADR C WHERE C.NU_PIS = " + N(pis) +
+        " AND C.NU_SITUACAO_CONTA_EMPREGADO <> 3 ORDER BY " +
+        (ordem.isEmpty() ? QStringLiteral("C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, C.NU_EMPREGADO_NOVRA") : ordem));
+}

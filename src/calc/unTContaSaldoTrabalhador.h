@@ -43,6 +43,8 @@ public:
     static TDataSetPtr CarregarContas(const TChaveVinculo& chave, const QString& situacoes = QString());
     // The accounts (situation not 3) of a company, with the holder's bond.
     static TDataSetPtr ListarEmpresa(int tipoInscricao, qint64 inscricao, const QString& ordem = QString());
+    // The accounts (situation not 3) of a PIS, in every company.
+    static TDataSetPtr ListarPIS(qint64 pis, const QString& ordem = QString());
     // Companies with loaded accounts and the sum of their balances.
     static TDataSetPtr ListarEmpresasComSaldo();
 };

@@ -1,6 +1,8 @@
 #include "calc/ui/uConsultaSaldo.h"
 
 #include "calc/unDatasProcesso.h"
+#include "app/ui/uLocalizaPadrao.h"
+#include "app/unTLocalizar.h"
 #include "calc/unTContaSaldoTrabalhador.h"
 #include "guides/ui/uRelatorios.h"
 #include "registry/unTAlteracaoCadastral.h"
@@ -12,6 +14,9 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -68,16 +73,20 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget* pai) : QDial
     b->addStretch();
     btnImprimir = new QPushButton(T("&Imprimir"), this);
     btnExcluir = new QPushButton(T("Excl&uir"), this);
+    btnLocalizar = new QPushButton(T("&Localizar"), this);
+    btnLocalizar->setObjectName("btnLocalizar");
     btnFechar = new QPushButton(T("&Fechar"), this);
     btnImprimir->setObjectName("btnImprimir");
     btnExcluir->setObjectName("btnExcluir");
     btnFechar->setObjectName("btnFechar");
     b->addWidget(btnImprimir);
     b->addWidget(btnExcluir);
+    b->addWidget(btnLocalizar);
     b->addWidget(btnFechar);
     l->addLayout(b);
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(btnExcluir, &QPushButton::clicked, this, [this] { Excluir(); });
+    connect(btnLocalizar, &QPushButton::clicked, this, [this] { Localizar(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(grdEmpresa, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) {
         if (AbrirEmpresa(linha)) pgcSaldo->setCurrentIndex(1);
@@ -269,4 +278,152 @@ bool TfrmConsultaSaldoCarregadoIS::ExcluirTrabalhador(int linha) {
     if (grdTrabalhador->rowCount() == 0 || FInscricao != insc) pgcSaldo->setCurrentIndex(0);
     Utilitarios()->MostrarMensagem(QStringLiteral("SR0068"), mtInformacao);
     return true;
+}
+
+// ------------------------------------------------------------------- search
+
+int TfrmConsultaSaldoCarregadoIS::LinhaEmpresa(int tipo, qint64 inscricao) const {
+    for (int r = 0; r < grdEmpresa->rowCount(); ++r)
+        if (grdEmpresa->item(r, 3)->text().toInt() == tipo && grdEmpresa->item(r, 4)->text().toLongLong() == inscricao)
+            return r;
+    return -1;
+}
+
+bool TfrmConsultaSaldoCarregadoIS::AbrirNoPIS(int linhaEmpresa, const QString& pis) {
+    grdEmpresa->selectRow(linhaEmpresa);
+    if (!AbrirEmpresa(linhaEmpresa)) return false;
+    pgcSaldo->setCurrentIndex(1);
+    for (int r = 0; r < grdTrabalhador->rowCount(); ++r)
+        if (grdTrabalhador->item(r, 0)->data(Qt::UserRole).toString() == pis) {
+            grdTrabalhador->selectRow(r);
+            return true;
+        }
+    return false;
+}
+
+bool TfrmConsultaSaldoCarregadoIS::Localizar() {
+    QString busca;
+    if (pgcSaldo->currentIndex() == 0) {
+        TfrmLocalizaEmpresa f(3, this);
+        f.exec();
+        busca = f.TextoBusca();
+    } else {
+        // The worker page asks for a PIS only.
+        TfrmLocalizaTrabalhador f(this);
+        f.edtNome->setVisible(false);
+        for (QLabel* l : f.findChildren<QLabel*>())
+            if (l->text() == QLatin1String("Nome")) l->setVisible(false);
+        f.setFixedHeight(107);
+        f.exec();
+        busca = f.TextoBusca();
+    }
+    if (busca.isEmpty()) return false;
+    return LocalizarTexto(busca);
+}
+
+bool TfrmConsultaSaldoCarregadoIS::LocalizarTexto(const QString& busca) {
+    const int traco = busca.indexOf(u'-');
+    if (traco < 0) return false;
+    const QString rotulo = busca.left(traco + 1);
+    const QString valor = busca.mid(traco + 1).trimmed();
+    const bool porPIS = rotulo == QLatin1String(ROTULO_PIS);
+    const QString pis = TUtilitarios::SomenteDigitos(valor).rightJustified(11, u'0');
+    auto nadaEncontrado = [] {
+        Utilitarios()->MostrarMensagem(QStringLiteral("SR0092"), mtInformacao);
+        return false;
+    };
+    if (pgcSaldo->currentIndex() == 1) {
+        if (!porPIS) return false;
+        for (int r = 0; r < grdTrabalhador->rowCount(); ++r)
+            if (grdTrabalhador->item(r, 0)->data(Qt::UserRole).toString() == pis) {
+                grdTrabalhador->selectRow(r);
+                return true;
+            }
+        return nadaEncontrado();
+    }
+    if (rotulo == QLatin1String(ROTULO_INSCRICAO)) {
+        const qint64 numero = TUtilitarios::SomenteDigitos(valor).toLongLong();
+        for (int r = 0; numero > 0 && r < grdEmpresa->rowCount(); ++r)
+            if (grdEmpresa->item(r, 4)->text().toLongLong() == numero) {
+                grdEmpresa->selectRow(r);
+                return true;
+            }
+        return nadaEncontrado();
+    }
+    if (rotulo == QLatin1String(ROTULO_RAZAO)) {
+        for (int r = 0; !valor.isEmpty() && r < grdEmpresa->rowCount(); ++r)
+            if (grdEmpresa->item(r, 1)->text().contains(valor.toUpper())) {
+                grdEmpresa->selectRow(r);
+                return true;
+            }
+        return nadaEncontrado();
+    }
+    if (!porPIS) return false;
+    // The companies in which the PIS has accounts.
+    QList<int> linhas;
+    QSet<int> vistas;
+    const qint64 numeroPIS = pis.toLongLong();
+    if (numeroPIS > 0) {
+        auto ds = TContaSaldoTrabalhador::ListarPIS(numeroPIS);
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const int linha = LinhaEmpresa(ds->FieldByName("NU_TIPO_INSO_EMPRA").AsInteger(),
+                                           ds->FieldByName("NU_INSCRICAO").AsInt64());
+            if (linha >= 0 && !vistas.contains(linha)) {
+                vistas.insert(linha);
+                linhas << linha;
+            }
+        }
+    }
+    if (linhas.isEmpty()) return nadaEncontrado();
+    int escolhida = linhas.first();
+    if (linhas.size() > 1) {
+        QList<QStringList> dados;
+        for (int r : linhas) {
+            QStringList d;
+            for (int c = 0; c < 5; ++c) d << grdEmpresa->item(r, c)->text();
+            dados << d;
+        }
+        TfrmSelecaoConsultaSaldo sel(this, dados);
+        sel.exec();
+        if (sel.Escolhida() < 0) return false;
+        escolhida = linhas.at(sel.Escolhida());
+    }
+    return AbrirNoPIS(escolhida, pis);
+}
+
+// ------------------------------------------------------ company selection
+
+TfrmSelecaoConsultaSaldo::TfrmSelecaoConsultaSaldo(QWidget* pai, const QList<QStringList>& linhas) : QDialog(pai) {
+    setObjectName("frmSelecaoConsultaSaldo");
+    setWindowTitle(T("Seleção de Conta Saldo"));
+    auto* l = new QVBoxLayout(this);
+    auto* pagina = new QTabWidget(this);
+    grdEmpresa = Grade(pagina, {T("Inscrição"), T("Razão Social"), T("Saldo Empresa"), T("Tipo"), T("Número")},
+                       "grdEmpresa");
+    grdEmpresa->setSortingEnabled(false);
+    grdEmpresa->setColumnHidden(3, true);
+    grdEmpresa->setColumnHidden(4, true);
+    for (const QStringList& d : linhas) {
+        const int r = grdEmpresa->rowCount();
+        grdEmpresa->insertRow(r);
+        for (int c = 0; c < d.size() && c < 5; ++c) grdEmpresa->setItem(r, c, Item(d.at(c)));
+    }
+    grdEmpresa->setColumnWidth(2, 136);
+    if (grdEmpresa->rowCount() > 0) grdEmpresa->selectRow(0);
+    pagina->addTab(grdEmpresa, T("Empresa"));
+    l->addWidget(pagina);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    btnSelecionar = new QPushButton(T("&Selecionar"), this);
+    btnSelecionar->setObjectName("btnSelecionar");
+    b->addWidget(btnSelecionar);
+    l->addLayout(b);
+    auto escolher = [this](int linha) {
+        if (linha < 0) return;
+        FEscolhida = linha;
+        accept();
+    };
+    connect(btnSelecionar, &QPushButton::clicked, this, [this, escolher] { escolher(grdEmpresa->currentRow()); });
+    connect(grdEmpresa, &QTableWidget::cellDoubleClicked, this, [escolher](int linha, int) { escolher(linha); });
+    resize(560, 300);
 }
