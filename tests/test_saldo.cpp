@@ -587,6 +587,40 @@ private slots:
                  QString("0"));
     }
 
+    // Confirming the accounts of a closed bond brings it out of the movement
+    // with its complements computed again (deposits and their total), in the
+    // same transaction.
+    void confirmacaoRecalculaOsComplementos() {
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        auto ds = DBUtils()->AbrirConsulta(
+            "SELECT FIRST 1 NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO "
+            "FROM SVADBG07_COMPLEMENTO_SALDO ORDER BY NU_INSCRICAO, NU_PIS");
+        ds->First();
+        QVERIFY2(!ds->Eof(), "the example has no complement");
+        const TChaveVinculo chave = TChaveVinculo::Ler(*ds);
+        const QString depositos = "SELECT LIST(VR_DEPOSITO, ';') FROM (SELECT VR_DEPOSITO FROM SVADBG07_COMPLEMENTO_SALDO "
+                                  "WHERE " + chave.Condicao() + " ORDER BY NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA)";
+        const QString total = "SELECT VR_DEPOSITO_CMPLO_SALDO FROM SVADBG06_INFORMACAO_RESCISAO WHERE " + chave.Condicao();
+        const QString certos = Valor(depositos), totalCerto = Valor(total);
+        QVERIFY2(!totalCerto.isEmpty() && totalCerto != "0", qPrintable(certos + " | " + totalCerto));
+        // Stale deposits kept while the bond was closed.
+        DBUtils()->ExecutarSQL("UPDATE SVADBG07_COMPLEMENTO_SALDO SET VR_DEPOSITO = 1 WHERE " + chave.Condicao());
+        DBUtils()->ExecutarSQL("UPDATE SVADBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = 1 WHERE " +
+                               chave.Condicao());
+        DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE " +
+                               chave.Condicao());
+        TArqCargaSaldo a;
+        QVERIFY(Carregar(amb, ArquivoSaldo(Vinculos(), PrimeiroPagamento(amb), "1" + QString(29, u'0'), Responsavel()), a));
+        QCOMPARE(a.Pendentes().size(), 1);
+        QVERIFY(Valor(depositos) != certos);
+        TArqCargaSaldo::ConfirmarContas(a.Pendentes());
+        QCOMPARE(Valor("SELECT IC_ESTADO_MOVIMENTO FROM SVADBG04_VINCULO_EMPREGATICIO WHERE " + chave.Condicao()),
+                 QString("0"));
+        QCOMPARE(Valor(depositos), certos);
+        QCOMPARE(Valor(total), totalCerto);
+    }
+
     void relatoriosDosSaldos() {
         TAmbienteTeste amb;
         QVERIFY(!Importar(amb).empty());

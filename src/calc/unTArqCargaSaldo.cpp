@@ -4,6 +4,7 @@
 #include "files/out/unTLayoutSaldo.h"
 #include "files/out/unTProtocolo.h"
 #include "registry/unTAlteracaoCadastral.h"
+#include "registry/unTComplementoSaldo.h"
 #include "registry/unTInconsistencia.h"
 #include "registry/unTRescisao.h"
 #include "store/unTDBUtils.h"
@@ -572,6 +573,14 @@ void TArqCargaSaldo::ConfirmarContas(const QVector<TContaPendente>& contas) {
                                                  ds->Fields(1).AsFloat() > 0);
             p.Conta.IncluirConta(atualiza);
             s->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE " + k.Condicao());
+            // Back out of the movement, the bond's complements are computed
+            // again with the loaded index tables, and their total with them.
+            TComplementoSaldo complemento;
+            if (!complemento.RecalcularTodos(k.tipoInscricao, k.inscricao, k.pis) &&
+                complemento.CodigoMensagem() == QLatin1String("0144"))
+                throw EBancoDados(QStringLiteral("Não foi possível recalcular os complementos de saldo do vínculo."));
+            if (!TComplementoSaldo::AtualizarTotais(k.tipoInscricao, k.inscricao, k.pis, k.categoria, k.admissao))
+                throw EBancoDados(QStringLiteral("Não foi possível atualizar o total dos complementos do vínculo."));
         }
         if (iniciou) s->Commit();
     } catch (...) {

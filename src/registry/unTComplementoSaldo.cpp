@@ -265,6 +265,7 @@ bool TComplementoSaldo::RecalcularTodos(int tipo, qint64 inscricao, qint64 pis) 
         "WHERE VINC.IC_ESTADO_MOVIMENTO IN (0, 1)" + filtro +
         " ORDER BY CMP.NU_TIPO_INSO_EMPRA, CMP.NU_INSCRICAO, CMP.NU_PIS, CMP.NU_CATEGORIA, CMP.DT_ADMISSAO_VINCULO");
     bool todosOk = true;
+    bool erroBanco = false;
     for (ds->First(); !ds->Eof(); ds->Next()) {
         DefinirChave(TChaveVinculo::Ler(*ds));
         Complemento = ds->FieldByName("NU_COMPLEMENTO").AsString();
@@ -272,8 +273,13 @@ bool TComplementoSaldo::RecalcularTodos(int tipo, qint64 inscricao, qint64 pis) 
         Mes = QStringLiteral("%1").arg(ds->FieldByName("MM_COMPETENCIA").AsInteger(), 2, 10, QChar('0'));
         Remuneracao = ds->FieldByName("VR_REMUNERACAO").AsFloat();
         Deposito = ds->FieldByName("VR_DEPOSITO").AsFloat();
-        if (!Recalcular()) todosOk = false;
+        if (!Recalcular()) {
+            todosOk = false;
+            erroBanco = erroBanco || FCodigoMensagem == QLatin1String("0144");
+        }
     }
+    // A refusal of the database outweighs a deposit that could not be computed.
+    if (erroBanco) FCodigoMensagem = QStringLiteral("0144");
     return todosOk;
 }
 
