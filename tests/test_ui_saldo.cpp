@@ -9,6 +9,7 @@
 #include "calc/ui/uCargaSaldo.h"
 #include "calc/ui/uConsultaSaldo.h"
 #include "calc/unDatasProcesso.h"
+#include "store/ui/uCampos.h"
 #include "app/ui/uLocalizaPadrao.h"
 #include "files/in/ui/uImportarFolha.h"
 #include "files/out/ui/uSolicitacaoIS.h"
@@ -377,6 +378,41 @@ private slots:
         QCOMPARE(f.grdEmpresa->item(f.grdEmpresa->currentRow(), 4)->text(), insc0);
     }
 
+    // The inscription box takes the mask of the chosen type; a full box, a
+    // complete date and each full code box move the focus on.
+    void reenvioUsaMascaras() {
+        TAmbienteTeste amb;
+        TfrmReenvioArqProcessado f(nullptr);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(f.edtInscricao->inputMask().isEmpty());
+        f.cbxTipo->setCurrentIndex(0);
+        QCOMPARE(f.edtInscricao->Tipo(), TCaixaMascara::tmCNPJ);
+        QVERIFY(f.edtInscricao->hasFocus());
+        QTest::keyClicks(f.edtInscricao, "11222333000181");
+        QCOMPARE(f.edtInscricao->text(), QString("11.222.333/0001-81"));
+        QVERIFY(f.edtData->hasFocus());
+        // Another type clears what was typed under the first mask.
+        f.cbxTipo->setCurrentIndex(1);
+        QCOMPARE(f.edtInscricao->Tipo(), TCaixaMascara::tmCEI);
+        QCOMPARE(f.edtInscricao->Digitos(), QString());
+        QTest::keyClicks(f.edtInscricao, "12345678901234");
+        QCOMPARE(f.edtInscricao->Digitos(), QString("123456789012"));
+        // Letters do not enter the code boxes; a full box moves on.
+        f.edtCodigo[0]->setFocus();
+        QTest::keyClicks(f.edtCodigo[0], "12a345678901");
+        QCOMPARE(f.edtCodigo[0]->text(), QString("12345678901"));
+        QVERIFY(f.edtCodigo[1]->hasFocus());
+        // A blank date is no payment date (SP0063), and the focus goes to it.
+        f.cbxTipo->setCurrentIndex(0);
+        f.edtInscricao->setText(FolhaTeste::Cnpj(12345678000LL));
+        FRoteiro.textos.clear();
+        QVERIFY(!f.IncluirGuia());
+        QVERIFY2(!FRoteiro.textos.filter("0063").isEmpty(), qPrintable(FRoteiro.textos.join("\n")));
+        QVERIFY(f.edtData->hasFocus());
+    }
+
     void reenvioConfereEGeraOEnvelope() {
         TAmbienteTeste amb;
         CarregarDataEdital();
@@ -393,7 +429,7 @@ private slots:
         QVERIFY(!FRoteiro.textos.filter("0240").isEmpty());
         f.cbxTipo->setCurrentIndex(0);
         f.edtInscricao->setText(FolhaTeste::Cnpj(12345678000LL));
-        f.edtData->setText("10/04/2024");
+        f.edtData->DefinirData(QDateParaData(QDate(2024, 4, 10)));
         const QString linha = TUtilitarios::LinhaDigitavel("85800000001234567890123456789012345678901234");
         for (int i = 0; i < 8; ++i) f.edtCodigo[i]->setText(linha.mid(i / 2 * 12 + (i % 2) * 11, i % 2 ? 1 : 11));
         QVERIFY2(f.IncluirGuia(), qPrintable(FRoteiro.textos.join("\n")));

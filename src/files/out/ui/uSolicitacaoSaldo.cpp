@@ -1,5 +1,6 @@
 #include "files/out/ui/uSolicitacaoSaldo.h"
 
+#include "store/ui/uCampos.h"
 #include "store/unTAmbiente.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
@@ -87,15 +88,25 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(QWidget* pai) : QDialog(pai) 
     cbxTipo->setObjectName("cbxTipo");
     cbxTipo->addItems({T("1 - CNPJ"), T("2 - CEI")});
     cbxTipo->setCurrentIndex(-1);
-    edtInscricao = new QLineEdit(grupo);
+    edtInscricao = new TCaixaMascara(TCaixaMascara::tmNenhum, grupo);
     edtInscricao->setObjectName("edtInscricao");
-    edtData = new QLineEdit(grupo);
+    edtData = new TCaixaData(grupo);
     edtData->setObjectName("edtData");
-    edtData->setInputMask("99/99/9999;_");
+    // The type chosen sets the inscription's mask (a number typed under the
+    // other mask is cleared) and the focus goes on to the inscription.
     connect(cbxTipo, &QComboBox::currentIndexChanged, this, [this](int i) {
-        edtInscricao->clear();
-        edtInscricao->setInputMask(i == 0 ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999999999999;_"));
+        edtInscricao->DefinirTipoInscricao(i + 1);
         edtInscricao->setFocus();
+    });
+    // A full inscription and a complete date move on to the next box.
+    connect(edtInscricao, &QLineEdit::textEdited, this, [this] {
+        const int largura = TCaixaMascara::Largura(edtInscricao->Tipo());
+        if (largura > 0 && edtInscricao->Digitos().size() == largura) edtData->setFocus();
+    });
+    connect(edtData, &QDateEdit::dateChanged, this, [this] {
+        QLineEdit* l = edtData->findChild<QLineEdit*>();
+        if (edtData->hasFocus() && !edtData->Vazia() && l && l->cursorPosition() >= l->text().size())
+            edtCodigo[0]->setFocus();
     });
     g->addWidget(new QLabel(T("Tipo de Inscrição"), grupo), 0, 0);
     g->addWidget(cbxTipo, 0, 1);
@@ -147,7 +158,7 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(QWidget* pai) : QDialog(pai) 
 
 void TfrmReenvioArqProcessado::Limpar() {
     edtInscricao->clear();
-    edtData->clear();
+    edtData->Limpar();
     for (QLineEdit* e : edtCodigo) e->clear();
     cbxTipo->setFocus();
 }
@@ -155,11 +166,10 @@ void TfrmReenvioArqProcessado::Limpar() {
 bool TfrmReenvioArqProcessado::IncluirGuia() {
     TGuiaReenvio g;
     g.TipoInscricao = cbxTipo->currentIndex() + 1;
-    for (QChar c : edtInscricao->text())
-        if (c.isDigit()) g.Inscricao += c;
-    const QDate d = QDate::fromString(edtData->text(), QStringLiteral("dd/MM/yyyy"));
-    const bool dataVazia = edtData->text().remove(u'/').remove(u'_').trimmed().isEmpty();
-    g.Pagamento = dataVazia ? DataVazia : (d.isValid() ? QDateParaData(d) : DataInvalida);
+    edtInscricao->Completar();
+    g.Inscricao = edtInscricao->Digitos();
+    g.Pagamento = edtData->Data();
+    const QDate d = DataParaQDate(g.Pagamento);
     bool algumVazio = false;
     for (QLineEdit* e : edtCodigo) {
         algumVazio = algumVazio || e->text().isEmpty();

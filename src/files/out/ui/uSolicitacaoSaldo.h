@@ -11,6 +11,8 @@
 
 class QComboBox;
 class QLineEdit;
+class TCaixaData;
+class TCaixaMascara;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -36,8 +38,8 @@ public:
     bool GerarReenvio();
 
     QComboBox* cbxTipo = nullptr;
-    QLineEdit* edtInscricao = nullptr;
-    QLineEdit* edtData = nullptr;
+    TCaixaMascara* edtInscricao = nullptr;   // mask of the chosen inscription type
+    TCaixaData* edtData = nullptr;
     QLineEdit* edtCodigo[8] = {};
     QTableWidget* stgReenvio = nullptr;
     QPushButton *btnIncluir = nullptr, *btnSalvar = nullptr, *btnFechar = nullptr;
