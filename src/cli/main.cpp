@@ -19,6 +19,7 @@
 #include "calc/unTMovimento.h"
 #include "guides/unTArqRetornoGuia.h"
 #include "files/out/unTReciboProtocolo.h"
+#include "files/out/unTSalvarArquivo.h"
 #include "calc/unTSimulacao.h"
 #include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
@@ -133,6 +134,11 @@ const char* const AJUDA =
     "                           a guia processada; imprime\n"
     "                           identificador;empresas;vínculos;processados, ou as\n"
     "                           inconsistências e sai com 1 (nada gravado)\n"
+    "  salvar-arquivo IDENTIFICADOR DESTINO\n"
+    "                           sela de novo o arquivo rescisório registrado (suas\n"
+    "                           linhas gravadas e a cópia das guias) no envelope DESTINO\n"
+    "                           (arquivo .QYX, ou pasta que recebe GuiaTOLV.QYX) e\n"
+    "                           grava o novo caminho na entrada; imprime o caminho\n"
     "  protocolo RECIBO.xml     registra o recibo do canal seguro de um arquivo enviado:\n"
     "                           confere a assinatura PKCS #7 do rodapé e grava o\n"
     "                           protocolo e a data na entrada do arquivo; imprime\n"
@@ -830,6 +836,27 @@ int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
     return 1;
 }
 
+int SalvarArquivoCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() != 2 || args.first().startsWith(QLatin1String("--"))) {
+        Erro() << "uso: tolv-cli salvar-arquivo IDENTIFICADOR DESTINO\n";
+        return 2;
+    }
+    QString pasta = args.at(1), nome = QString::fromLatin1(NOME_ENVELOPE_RESCISORIO);
+    const QFileInfo destino(args.at(1));
+    if (!destino.isDir()) {
+        pasta = destino.absolutePath();
+        nome = destino.fileName();
+        if (destino.suffix().isEmpty()) nome += QStringLiteral(".QYX");
+    }
+    const TResultadoSalvarArquivo r = SalvarArquivoNovamente(args.first(), pasta, nome);
+    if (!r.ok) {
+        Erro() << TextoMensagem(r.codigo) << "\n";
+        return 1;
+    }
+    Saida() << QDir::toNativeSeparators(r.envelope) << "\n";
+    return 0;
+}
+
 int ProtocoloCli(TIbxUtils&, const QStringList& args) {
     if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
         Erro() << "uso: tolv-cli protocolo RECIBO.xml\n";
@@ -1359,6 +1386,7 @@ int main(int argc, char* argv[]) {
         {"fechar", FecharCli},
         {"carregar-guias", CarregarGuiasCli},
         {"protocolo", ProtocoloCli},
+        {"salvar-arquivo", SalvarArquivoCli},
         {"relatorio", Relatorio},
         {"backup", BackupCli},
         {"restaurar", RestaurarCli},
