@@ -133,7 +133,9 @@ const char* const AJUDA =
     "                           com banco, agência e datas e passa os vínculos fechados\n"
     "                           a guia processada; imprime\n"
     "                           identificador;empresas;vínculos;processados, ou as\n"
-    "                           inconsistências e sai com 1 (nada gravado)\n"
+    "                           inconsistências e sai com 1 (nada gravado); um arquivo\n"
+    "                           de reenvio rejeitado (primeira linha em branco da coluna\n"
+    "                           91 em diante) é lido como em carregar-reenvios\n"
     "  salvar-arquivo IDENTIFICADOR DESTINO\n"
     "                           sela de novo o arquivo rescisório registrado (suas\n"
     "                           linhas gravadas e a cópia das guias) no envelope DESTINO\n"
@@ -816,6 +818,16 @@ int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
     Saida() << QString::fromUtf8(TITULO_RETORNO_GUIA) << "\n";
     TTarefaRetornoGuia tarefa(args.first());
     const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    if (r.Sucesso && tarefa.Leitor().ReenvioRejeitado()) {
+        // The operator's refusal of a resend request, recorded as the
+        // inconsistencies of this load.
+        const TArqRetornoGuia& a = tarefa.Leitor();
+        Saida() << "identificador;guias;recusadas;registrado\n"
+                << a.Identificador() << ";" << a.QuantidadeGuiasReenvio() << ";" << a.QuantidadeRecusas() << ";"
+                << (a.RegistradoReenvio() ? "S" : "N") << "\n";
+        if (a.QuantidadeRecusas() > 0) ListarInconsistenciasArquivo(INCONSISTENCIA_GUIAS_PROCESSADAS);
+        return 0;
+    }
     if (r.Sucesso) {
         TArqRetornoGuia& a = tarefa.Leitor();
         Saida() << "IDENTIFICADOR;EMPRESAS;VINCULOS;PROCESSADOS\n"
