@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -145,6 +146,24 @@ private slots:
         QCOMPARE(Valor("SELECT NM_ARQUIVO FROM SVADBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '" + identificador + "'"),
                  envelopeOriginal);
         QVERIFY(QDir(amb->Caminho("novo")).entryList(QDir::Files).isEmpty());
+    }
+
+    // Sealing over the registered envelope itself: when the new one cannot be
+    // made, the old one is still there, untouched.
+    void salvarSobreOEnvelopeRecusado() {
+        const QFileInfo original(QDir::fromNativeSeparators(envelopeOriginal));
+        QFile f(original.absoluteFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        const TResultadoSalvarArquivo r = SalvarArquivoNovamente(identificador, original.absolutePath(),
+                                                                 original.fileName(), "/nao/existe/libtvlselo.so");
+        QVERIFY(!r.ok);
+        QCOMPARE(r.codigo, QString("1147"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), antes);
+        f.close();
+        QCOMPARE(QDir(original.absolutePath()).entryList(QDir::Files), QStringList{original.fileName()});
     }
 
     void salvarArquivoDaJanela() {

@@ -81,7 +81,13 @@ TResultadoSalvarArquivo SalvarArquivoNovamente(const QString& identificador, con
         } catch (...) {
         }
     };
-    QString envelope;
+    QString envelope, anterior;
+    auto devolver = [&] {
+        if (anterior.isEmpty()) return;
+        QFile::remove(envelope);
+        QFile::rename(anterior, envelope);
+        anterior.clear();
+    };
     try {
         TProtocolo p;
         QStringList linhas;
@@ -104,23 +110,39 @@ TResultadoSalvarArquivo SalvarArquivoNovamente(const QString& identificador, con
         const QString destino = QDir(pasta).absolutePath();
         const QString nome = nomeEnvelope.trimmed().isEmpty() ? QString::fromLatin1(NOME_ENVELOPE_RESCISORIO)
                                                               : nomeEnvelope.trimmed();
-        envelope = QDir(destino).filePath(nome);
+        const QString alvo = QDir(destino).filePath(nome);
+        // An envelope already there (the one registered, say) is put aside
+        // and comes back when the new one cannot be made.
+        if (QFile::exists(alvo)) {
+            anterior = alvo + QStringLiteral(".anterior");
+            QFile::remove(anterior);
+            if (!QFile::rename(alvo, anterior)) {
+                anterior.clear();
+                desfazer();
+                r.codigo = QStringLiteral("0491");
+                return r;
+            }
+        }
+        envelope = alvo;
         QString codigo;
         if (!SelarArquivoRescisorio(linhas, identificador, SeloDoArquivo(linhas, identificador), destino, nome,
                                     biblioteca, codigo)) {
             desfazer();
+            devolver();
             r.codigo = codigo.isEmpty() ? QStringLiteral("0489") : codigo;
             return r;
         }
         p.NomeArquivo = QDir::toNativeSeparators(envelope);
         if (!p.Alterar()) throw EBancoDados(QStringLiteral("Falha ao gravar o nome do arquivo."));
         if (propria) bd->Commit();
+        if (!anterior.isEmpty()) QFile::remove(anterior);
         r.ok = true;
         r.envelope = envelope;
         return r;
     } catch (const EBancoDados&) {
         desfazer();
         if (!envelope.isEmpty()) QFile::remove(envelope);
+        devolver();
         r.codigo = QStringLiteral("0144");
         return r;
     }
