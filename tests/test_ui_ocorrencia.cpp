@@ -5,6 +5,7 @@
 #include "common/TolvTeste.h"
 
 #include "files/in/ui/uCargaChave.h"
+#include "guides/ui/uCargaGuias.h"
 #include "files/in/ui/uConsultaOcorrenciaChaveIdentificacao.h"
 #include "guides/unTRelOcorrenciaChaveIdentificacao.h"
 #include "store/unTDBUtils.h"
@@ -215,6 +216,21 @@ private slots:
         j.btnLocalizar->click();
         QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('|')));
         QCOMPARE(j.grdEmpresa->item(j.grdEmpresa->currentRow(), 1)->text(), QString("OUTRA EMPRESA"));
+    }
+
+    // A rejected-resend file chosen in "Carga > Guias Processadas": with
+    // refusals the window offers their report; without, the load's success.
+    void reenvioRejeitadoPelaCargaDeGuias() {
+        TAmbienteTeste amb;
+        amb.GravarArquivo("R.QY", Reenvio({"00", "01"}, QString(30, u'9')));
+        FRoteiro.resposta = mrNo;
+        QVERIFY(CarregarGuiasComProgresso(nullptr, amb.Caminho("R.QY")));
+        QCOMPARE(FRoteiro.textos, QStringList{Texto("990209")});
+        QCOMPARE(Contar("SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5 AND NU_MENSAGEM = 456"), 1);
+        FRoteiro.textos.clear();
+        amb.GravarArquivo("A.QY", Reenvio({"00"}, QString(30, u'9')));
+        QVERIFY(CarregarGuiasComProgresso(nullptr, amb.Caminho("A.QY")));
+        QCOMPARE(FRoteiro.textos, QStringList{Texto("990074")});
     }
 
     void excluirEmpresaDepoisTodas() {
