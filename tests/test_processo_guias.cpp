@@ -4,6 +4,7 @@
 // completed, bonds processed; a bad record of each kind refuses the whole file
 // and nothing is stored.
 #include "common/FolhaTeste.h"
+#include "common/OcorrenciaTeste.h"
 #include "common/TolvTeste.h"
 #include "files/out/unTArquivo.h"
 #include "files/out/unTLayoutRescisorio.h"
@@ -127,6 +128,17 @@ private slots:
         QTest::newRow("80 quantidade de 40") << "80" << 159 << "000099" << "0322";
         QTest::newRow("90 brancos") << "90" << 200 << "X" << "0009";
         QTest::newRow("tipo desconhecido") << "42" << 1 << "43" << "0113";
+        // The worker record's values against the registry's checks.
+        QTest::newRow("40 tipo de tomador") << "40" << 18 << "3" << "0148";
+        QTest::newRow("40 cnpj do tomador") << "40" << 18 << "111111111111112" << "0069";
+        QTest::newRow("40 cpf") << "40" << 231 << "12345678900" << "0038";
+        QTest::newRow("40 sexo") << "40" << 178 << "3" << "0122";
+        QTest::newRow("40 horas") << "40" << 181 << "00" << "0111";
+        QTest::newRow("40 nascimento antes de 1900") << "40" << 145 << "01011899" << "0053";
+        QTest::newRow("40 tipo de aviso") << "40" << 171 << "7" << "0080";
+        QTest::newRow("40 indicador de pensao") << "40" << 210 << "X" << "0082";
+        QTest::newRow("40 percentual contra o indicador") << "40" << 210 << "V03000000000000000000" << "0335";
+        QTest::newRow("40 valor contra o indicador") << "40" << 210 << "P00000000000000001000" << "0334";
         QTest::newRow("linha de 501") << "40" << 0 << "" << "0410";
         QTest::newRow("ordem") << "42" << 1 << "40" << "0135";
     }
@@ -155,6 +167,26 @@ private slots:
         QCOMPARE(Contar(*amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), 0);
         QCOMPARE(Contar(*amb, "SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5"),
                  r.saida.count(QRegularExpression("^\\d+;\\d\\d;\\d{4};", QRegularExpression::MultilineOption)));
+    }
+
+    // A returned file whose first line is blank from column 91 on is the
+    // operator's refusal of a resend request: read by the rejected-resend
+    // reader, its refusals recorded as this load's inconsistencies, no guide
+    // touched.
+    void reenvioRejeitadoPelaCargaDeGuias() {
+        const QString id(30, u'9');
+        const Resultado r = Carregar(OcorrenciaTeste::Reenvio({"00", "10", "01"}, id));
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QVERIFY2(r.saida.contains("identificador;guias;recusadas;registrado\n" + id + ";3;2;N\n"), qPrintable(r.saida));
+        QVERIFY2(r.saida.contains(";0296;") && r.saida.contains(";0456;"), qPrintable(r.saida));
+        QCOMPARE(Contar(*amb, "SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5"), 2);
+        QCOMPARE(Contar(*amb, "SVADBG08_GUIA_TOTALIZADORA WHERE NU_BANCO IS NOT NULL OR DT_QUITACAO IS NOT NULL"), 0);
+        QCOMPARE(Contar(*amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), 0);
+
+        // A bad one is refused with the reader's inconsistencies.
+        const Resultado ruim = Carregar(OcorrenciaTeste::Reenvio({"00", "00"}, id, 3));
+        QCOMPARE(ruim.codigo, 1);
+        QVERIFY2(ruim.saida.contains(";0385;"), qPrintable(ruim.saida + ruim.erro));
     }
 
     // The secure channel's receipt: signed in the test with a throw-away key

@@ -1,11 +1,15 @@
 // The guide consultation windows: the worker page needs exactly one company
 // row, the worker grid, the deletion after its question, the filter window's
 // messages.
+#include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
 #include "guides/ui/uConsultaGuias.h"
 #include "store/unTInterfaceUsuario.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,7 +28,7 @@ public:
     void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
 };
 
-void Guia(const QString& cb, qint64 inscricao, const QString& razao) {
+void Guia(const QString& cb, qint64 inscricao, const QString& razao, qint64 pisBase = 10000000000) {
     DBUtils()->ExecutarSQL(
         "INSERT INTO SVADBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_GUIA, "
         "NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_RECOLHIMENTO, DT_QUITACAO, DT_PROCESSAMENTO, VR_TOTAL_RECOLHIDO) "
@@ -32,7 +36,7 @@ void Guia(const QString& cb, qint64 inscricao, const QString& razao) {
         "', '2024-05-10', '2024-05-10', '2024-05-12', 10)");
     for (int i = 1; i <= 3; ++i)
         DBUtils()->ExecutarSQL("INSERT INTO SVADBG09_GUIA_INDIVIDUAL (CO_BARRAS, NU_PIS_GUIA, NU_CATEGORIA_GUIA, "
-                               "DT_ADMISSAO_GUIA, NO_EMPREGADO) VALUES ('" + cb + "', " + QString::number(10000000000 + i) +
+                               "DT_ADMISSAO_GUIA, NO_EMPREGADO) VALUES ('" + cb + "', " + QString::number(pisBase + i) +
                                ", 1, '2020-01-02', 'T" + QString::number(i) + "')");
 }
 
@@ -88,6 +92,147 @@ private slots:
         f.Consultar();
         QCOMPARE(FRoteiro.textos.size(), 2); // 0087
         QVERIFY(FRoteiro.textos.at(0) != FRoteiro.textos.at(1));
+    }
+
+    // "&Localizar": the company dialog on "Empresa" (inscription, name, or a
+    // PIS that leads to the worker page of the guide where it stands, through
+    // the selection window when it stands in several), the worker dialog on
+    // "Trabalhador".
+    void localizar_data() {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("busca");
+        QTest::addColumn<QString>("escolha");  // bar code chosen in the selection window ("" = none opens)
+        QTest::addColumn<QString>("empresa");  // company row selected at the end ("" = not found)
+        QTest::addColumn<QString>("pis");      // worker row selected at the end ("" = company page)
+        QTest::newRow("cnpj") << 0 << "INSCRICAO-22222222000191" << "" << "BETA" << "";
+        QTest::newRow("cnpj desconhecido") << 0 << "INSCRICAO-2222" << "" << "" << "";
+        QTest::newRow("razao") << 0 << "RAZAO-ALF" << "" << "ALFA" << "";
+        QTest::newRow("pis de uma guia") << 0 << "PIS/PASEP-30000000002" << "" << "GAMA" << "300.00000.00-2";
+        QTest::newRow("pis de duas guias") << 0 << "PIS/PASEP-10000000003" << "B1" << "BETA" << "100.00000.00-3";
+        QTest::newRow("pis desconhecido") << 0 << "PIS/PASEP-99999999999" << "" << "" << "";
+        QTest::newRow("nome na guia") << 1 << "NOME-T2" << "" << "ALFA" << "100.00000.00-2";
+        QTest::newRow("pis na guia") << 1 << "PIS/PASEP-10000000003" << "" << "ALFA" << "100.00000.00-3";
+        QTest::newRow("nome fora da guia") << 1 << "NOME-ZZ" << "" << "" << "";
+    }
+    void localizar() {
+        QFETCH(int, pagina);
+        QFETCH(QString, busca);
+        QFETCH(QString, escolha);
+        QFETCH(QString, empresa);
+        QFETCH(QString, pis);
+        TAmbienteTeste amb;
+        Guia("A1", 11111111000191, "ALFA");
+        Guia("B1", 22222222000191, "BETA");
+        Guia("C1", 33333333000191, "GAMA", 30000000000);
+        TfrmConsultaGuiasTotal w(nullptr, GUIAS_PROCESSADAS);
+        QCOMPARE(w.CarregarGuias(GUIAS_PROCESSADAS, QString(), true), 3);
+        w.show();
+        w.grdEmpresas->selectRow(0); // ALFA (ordered by name)
+        if (pagina == 1) {
+            w.pgcGuias->setCurrentIndex(1);
+            QCOMPARE(w.pgcGuias->currentIndex(), 1);
+        }
+        QString perguntado;
+        TfrmConsultaGuiasTotal::DefinirPergunta([&](QWidget*, const QString& c) {
+            perguntado = c;
+            return busca;
+        });
+        QStringList vistas;
+        int listadas = 0;
+        if (!escolha.isEmpty())
+            QuandoAbrir(
+                "frmSelecaoConsultaGuias",
+                [&](QWidget* j) {
+                    auto* s = static_cast<TfrmSelecaoConsultaGuias*>(j);
+                    listadas = s->grdEmpresas->rowCount();
+                    for (int r = 0; r < listadas; ++r)
+                        if (s->grdEmpresas->item(r, 5)->text() == escolha) s->grdEmpresas->setCurrentCell(r, 1);
+                    QTest::mouseClick(s->btnSelecionar, Qt::LeftButton);
+                },
+                &vistas);
+        FRoteiro.textos.clear();
+        w.btnLocalizar->click();
+        TfrmConsultaGuiasTotal::DefinirPergunta(nullptr);
+        QCOMPARE(perguntado, pagina == 0 ? QString("Localizar Empresa") : QString("Localizar Trabalhador"));
+        if (empresa.isEmpty()) {
+            QCOMPARE(FRoteiro.textos.size(), 1); // QY0092
+            QCOMPARE(w.pgcGuias->currentIndex(), pagina);
+            return;
+        }
+        QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('|')));
+        if (!escolha.isEmpty()) {
+            QCOMPARE(vistas, QStringList{"frmSelecaoConsultaGuias"});
+            QCOMPARE(listadas, 2);
+        }
+        const auto sel = w.grdEmpresas->selectionModel()->selectedRows();
+        QCOMPARE(sel.size(), 1);
+        QCOMPARE(w.grdEmpresas->item(sel.first().row(), 2)->text(), empresa);
+        QCOMPARE(w.pgcGuias->currentIndex(), pis.isEmpty() ? 0 : 1);
+        if (!pis.isEmpty()) {
+            const auto t = w.grdTrabalhadores->selectionModel()->selectedRows();
+            QCOMPARE(t.size(), 1);
+            QCOMPARE(w.grdTrabalhadores->item(t.first().row(), 0)->text(), pis);
+            QCOMPARE(w.lblRazao->text(), empresa);
+        }
+    }
+
+    // "Por &Protocolo": a receipt that is not one is refused with its message;
+    // a signed receipt of a registered file registers the protocol and shows
+    // that file's guides.
+    void guiasPorProtocolo() {
+        TAmbienteTeste amb;
+        Guia("A1", 11111111000191, "ALFA");
+        Guia("B1", 22222222000191, "BETA");
+        DBUtils()->ExecutarSQL("UPDATE SVADBG08_GUIA_TOTALIZADORA SET NU_IDENTIFICADOR_ARQUIVO = 'OUTRO' "
+                               "WHERE CO_BARRAS = 'B1'");
+        DBUtils()->ExecutarSQL("INSERT INTO SVADBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO) "
+                               "VALUES ('F', 3, 'GuiaTOLV.QYX')");
+        QFile texto(amb.Caminho("RECIBO.xml"));
+        QVERIFY(texto.open(QIODevice::WriteOnly));
+        texto.write("isto nao e um recibo");
+        texto.close();
+        DefinirEscolhaReciboGuias([&](QWidget*) { return amb.Caminho("RECIBO.xml"); });
+        QVERIFY(!ConsultarGuiasPorProtocolo(nullptr));
+        QCOMPARE(FRoteiro.textos.size(), 1);
+        QVERIFY2(FRoteiro.textos.first().contains("FE0348"), qPrintable(FRoteiro.textos.first()));
+
+        auto openssl = [&](const QStringList& a) {
+            QProcess p;
+            p.setWorkingDirectory(amb.Pasta());
+            p.start("openssl", a);
+            return p.waitForFinished(60000) && p.exitCode() == 0;
+        };
+        QVERIFY(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "chave.pem", "-out", "cert.pem",
+                         "-subj", "/CN=Canal de teste", "-days", "2"}));
+        QFile c(amb.Caminho("conteudo.txt"));
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write("RECIBO DO ARQUIVO F\n");
+        c.close();
+        QVERIFY(openssl({"smime", "-sign", "-binary", "-nodetach", "-in", "conteudo.txt", "-signer", "cert.pem",
+                         "-inkey", "chave.pem", "-outform", "DER", "-out", "assinatura.der"}));
+        QFile a(amb.Caminho("assinatura.der"));
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        const QByteArray xml = "<?xml version=\"1.0\"?>\n<receipt><body><info/></body><footer><signature>" +
+                               a.readAll().toBase64() +
+                               "</signature><content_id>F</content_id><protocol_id>ABCDEFGH12345678ABCDEFGH12345678"
+                               "</protocol_id><protocol_date>20/06/2026</protocol_date></footer></receipt>\n";
+        QVERIFY(texto.open(QIODevice::WriteOnly));
+        texto.write(xml);
+        texto.close();
+        QStringList codigos;
+        QuandoAbrir("frmConsultaGuiasTotal", [&](QWidget* j) {
+            auto* w = static_cast<TfrmConsultaGuiasTotal*>(j);
+            for (int r = 0; r < w->grdEmpresas->rowCount(); ++r) codigos << w->grdEmpresas->item(r, 5)->text();
+            w->reject();
+        });
+        FRoteiro.textos.clear();
+        QVERIFY(ConsultarGuiasPorProtocolo(nullptr));
+        DefinirEscolhaReciboGuias({});
+        QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('|')));
+        QCOMPARE(codigos, QStringList{"A1"});
+        auto ds = DBUtils()->AbrirConsulta("SELECT CO_PROTOCOLO FROM SVADBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = 'F'");
+        ds->First();
+        QCOMPARE(ds->Fields(0).AsString(), QString("ABCDEFGH12345678ABCDEFGH12345678"));
     }
 
 private:

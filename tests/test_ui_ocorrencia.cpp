@@ -1,15 +1,19 @@
 // The occurrence load behind the progress window and the consultation window:
 // tabs, deletions in one transaction, printing the selection.
 #include "common/OcorrenciaTeste.h"
+#include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
 
 #include "files/in/ui/uCargaChave.h"
+#include "guides/ui/uCargaGuias.h"
 #include "files/in/ui/uConsultaOcorrenciaChaveIdentificacao.h"
 #include "guides/unTRelOcorrenciaChaveIdentificacao.h"
 #include "store/unTDBUtils.h"
 #include "store/unTInterfaceUsuario.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -114,13 +118,119 @@ private slots:
         j.btnImprimir->click();
         QCOMPARE(linhas, 1);
         // Searching by name.
-        TfrmConsultaOcorrenciaChaveIdentificacao::DefinirPergunta([](QWidget*, const QString&) { return "maria"; });
+        TfrmConsultaOcorrenciaChaveIdentificacao::DefinirPergunta([](QWidget*, const QString&) { return "NOME-MARIA"; });
         j.grdTrabalhador->selectRow(0);
         j.btnLocalizar->click();
         QCOMPARE(j.grdTrabalhador->item(j.grdTrabalhador->currentRow(), 1)->text(), QString("MARIA SOUZA"));
-        TfrmConsultaOcorrenciaChaveIdentificacao::DefinirPergunta([](QWidget*, const QString&) { return "NINGUEM"; });
+        TfrmConsultaOcorrenciaChaveIdentificacao::DefinirPergunta([](QWidget*, const QString&) { return "NOME-NINGUEM"; });
         j.btnLocalizar->click();
         QCOMPARE(FRoteiro.textos.last(), Texto("QY0092"));
+    }
+
+    // "&Localizar": the company dialog on "Empresa" (inscription, CNPJ form
+    // first, then as typed; or part of the name), the worker dialog on
+    // "Trabalhador" (part of the name; or a PIS, which moves to the company of
+    // the chosen responsible where that worker stands).
+    void localizar_data() {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("busca");
+        QTest::addColumn<QString>("dialogo");  // caption the search asked with
+        QTest::addColumn<QString>("empresa");  // company row expected selected ("" = unchanged)
+        QTest::addColumn<QString>("trabalhador"); // worker name expected selected ("" = none)
+        QTest::addColumn<bool>("achou");
+        QTest::newRow("cnpj") << 1 << "INSCRICAO-" + Cnpj("223334440001") << "Localizar Empresa" << "OUTRA EMPRESA"
+                              << "" << true;
+        QTest::newRow("cnpj desconhecido") << 1 << "INSCRICAO-11222333000181" << "Localizar Empresa" << "" << ""
+                                           << false;
+        QTest::newRow("razao") << 1 << "RAZAO-OUTRA" << "Localizar Empresa" << "OUTRA EMPRESA" << "" << true;
+        QTest::newRow("razao desconhecida") << 1 << "RAZAO-NENHUMA" << "Localizar Empresa" << "" << "" << false;
+        QTest::newRow("nome") << 2 << "NOME-MARIA" << "Localizar Trabalhador" << "EMPRESA MODELO" << "MARIA SOUZA"
+                              << true;
+        QTest::newRow("pis de outra empresa") << 2 << "PIS/PASEP-" + Pis("1405641254") << "Localizar Trabalhador"
+                                              << "OUTRA EMPRESA" << "JOAO DA SILVA" << true;
+        QTest::newRow("pis da mesma empresa") << 2 << "PIS/PASEP-" + Pis("1305641254") << "Localizar Trabalhador"
+                                              << "EMPRESA MODELO" << "MARIA SOUZA" << true;
+        QTest::newRow("pis desconhecido") << 2 << "PIS/PASEP-" + Pis("1505641254") << "Localizar Trabalhador"
+                                          << "EMPRESA MODELO" << "" << false;
+    }
+    void localizar() {
+        QFETCH(int, aba);
+        QFETCH(QString, busca);
+        QFETCH(QString, dialogo);
+        QFETCH(QString, empresa);
+        QFETCH(QString, trabalhador);
+        QFETCH(bool, achou);
+        TAmbienteTeste amb;
+        Carregar(amb, "A");
+        TfrmConsultaOcorrenciaChaveIdentificacao j;
+        QVERIFY(j.Carregar());
+        j.pgcConsulta->setCurrentIndex(1);
+        QCOMPARE(j.grdEmpresa->rowCount(), 2);
+        // Start on the first company (and its workers).
+        int modelo = j.grdEmpresa->item(0, 1)->text() == "EMPRESA MODELO" ? 0 : 1;
+        j.grdEmpresa->selectRow(modelo);
+        if (aba == 2) {
+            j.pgcConsulta->setCurrentIndex(2);
+            QCOMPARE(j.pgcConsulta->currentIndex(), 2);
+            QCOMPARE(j.grdTrabalhador->rowCount(), 2);
+        }
+        QString perguntado;
+        TfrmConsultaOcorrenciaChaveIdentificacao::DefinirPergunta([&](QWidget*, const QString& c) {
+            perguntado = c;
+            return busca;
+        });
+        FRoteiro.textos.clear();
+        j.btnLocalizar->click();
+        QCOMPARE(perguntado, dialogo);
+        QCOMPARE(j.pgcConsulta->currentIndex(), aba);
+        if (!achou) {
+            QCOMPARE(FRoteiro.textos, QStringList{Texto("QY0092")});
+            return;
+        }
+        QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('|')));
+        const auto empresas = j.grdEmpresa->selectionModel()->selectedRows();
+        QCOMPARE(empresas.size(), 1);
+        QCOMPARE(j.grdEmpresa->item(empresas.first().row(), 1)->text(), empresa);
+        if (!trabalhador.isEmpty()) {
+            const auto sel = j.grdTrabalhador->selectionModel()->selectedRows();
+            QCOMPARE(sel.size(), 1);
+            QCOMPARE(j.grdTrabalhador->item(sel.first().row(), 1)->text(), trabalhador);
+            QVERIFY(j.lblEmpresa->text().contains(empresa));
+        }
+    }
+
+    // The company filter dialog itself: typing the inscription and searching.
+    void localizarPeloDialogo() {
+        TAmbienteTeste amb;
+        Carregar(amb, "A");
+        TfrmConsultaOcorrenciaChaveIdentificacao j;
+        QVERIFY(j.Carregar());
+        j.pgcConsulta->setCurrentIndex(1);
+        QuandoAbrir("frmLocalizaEmpresa", [](QWidget* d) {
+            auto* e = d->findChild<QLineEdit*>("edtInscricao");
+            QVERIFY(!d->findChild<QLineEdit*>("edtPIS")->isVisibleTo(d));
+            QTest::keyClicks(e, Cnpj("223334440001"));
+            QTest::mouseClick(d->findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+        });
+        FRoteiro.textos.clear();
+        j.btnLocalizar->click();
+        QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('|')));
+        QCOMPARE(j.grdEmpresa->item(j.grdEmpresa->currentRow(), 1)->text(), QString("OUTRA EMPRESA"));
+    }
+
+    // A rejected-resend file chosen in "Carga > Guias Processadas": with
+    // refusals the window offers their report; without, the load's success.
+    void reenvioRejeitadoPelaCargaDeGuias() {
+        TAmbienteTeste amb;
+        amb.GravarArquivo("R.QY", Reenvio({"00", "01"}, QString(30, u'9')));
+        FRoteiro.resposta = mrNo;
+        QVERIFY(CarregarGuiasComProgresso(nullptr, amb.Caminho("R.QY")));
+        QCOMPARE(FRoteiro.textos, QStringList{Texto("990209")});
+        QCOMPARE(Contar("SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5 AND NU_MENSAGEM = 456"), 1);
+        FRoteiro.textos.clear();
+        amb.GravarArquivo("A.QY", Reenvio({"00"}, QString(30, u'9')));
+        QVERIFY(CarregarGuiasComProgresso(nullptr, amb.Caminho("A.QY")));
+        QCOMPARE(FRoteiro.textos, QStringList{Texto("990074")});
     }
 
     void excluirEmpresaDepoisTodas() {

@@ -265,7 +265,8 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
                                     "actBackup", "actRestaurar", "actArquivosGerados", "actCargaGuias",
                                     "actOcorrenciaChave", "actCargaChave", "actCargaIndices", "actCargaInstituicoes",
                                     "actGuiasPorGuias", "actImprimirGuia", "actCargaSaldo", "actGerarSaldo",
-                                    "actGerarReenvio", "actSaldoRescisorio", "actOcorrenciaSaldo"};
+                                    "actGerarReenvio", "actSaldoRescisorio", "actOcorrenciaSaldo",
+                                    "actGuiasPorProtocolo"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},

@@ -19,6 +19,7 @@
 #include "calc/unTMovimento.h"
 #include "guides/unTArqRetornoGuia.h"
 #include "files/out/unTReciboProtocolo.h"
+#include "files/out/unTSalvarArquivo.h"
 #include "calc/unTSimulacao.h"
 #include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
@@ -136,7 +137,14 @@ const char* const AJUDA =
     "                           com banco, agência e datas e passa os vínculos fechados\n"
     "                           a guia processada; imprime\n"
     "                           identificador;empresas;vínculos;processados, ou as\n"
-    "                           inconsistências e sai com 1 (nada gravado)\n"
+    "                           inconsistências e sai com 1 (nada gravado); um arquivo\n"
+    "                           de reenvio rejeitado (primeira linha em branco da coluna\n"
+    "                           91 em diante) é lido como em carregar-reenvios\n"
+    "  salvar-arquivo IDENTIFICADOR DESTINO\n"
+    "                           sela de novo o arquivo rescisório registrado (suas\n"
+    "                           linhas gravadas e a cópia das guias) no envelope DESTINO\n"
+    "                           (arquivo .QYX, ou pasta que recebe GuiaTOLV.QYX) e\n"
+    "                           grava o novo caminho na entrada; imprime o caminho\n"
     "  protocolo RECIBO.xml     registra o recibo do canal seguro de um arquivo enviado:\n"
     "                           confere a assinatura PKCS #7 do rodapé e grava o\n"
     "                           protocolo e a data na entrada do arquivo; imprime\n"
@@ -814,6 +822,16 @@ int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
     Saida() << QString::fromUtf8(TITULO_RETORNO_GUIA) << "\n";
     TTarefaRetornoGuia tarefa(args.first());
     const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    if (r.Sucesso && tarefa.Leitor().ReenvioRejeitado()) {
+        // The operator's refusal of a resend request, recorded as the
+        // inconsistencies of this load.
+        const TArqRetornoGuia& a = tarefa.Leitor();
+        Saida() << "identificador;guias;recusadas;registrado\n"
+                << a.Identificador() << ";" << a.QuantidadeGuiasReenvio() << ";" << a.QuantidadeRecusas() << ";"
+                << (a.RegistradoReenvio() ? "S" : "N") << "\n";
+        if (a.QuantidadeRecusas() > 0) ListarInconsistenciasArquivo(INCONSISTENCIA_GUIAS_PROCESSADAS);
+        return 0;
+    }
     if (r.Sucesso) {
         TArqRetornoGuia& a = tarefa.Leitor();
         Saida() << "IDENTIFICADOR;EMPRESAS;VINCULOS;PROCESSADOS\n"
@@ -832,6 +850,27 @@ int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
     if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
     Erro() << "Arquivo de guias recusado; nada foi gravado.\n";
     return 1;
+}
+
+int SalvarArquivoCli(TIbxUtils&, const QStringList& args) {
+    if (args.size() != 2 || args.first().startsWith(QLatin1String("--"))) {
+        Erro() << "uso: tolv-cli salvar-arquivo IDENTIFICADOR DESTINO\n";
+        return 2;
+    }
+    QString pasta = args.at(1), nome = QString::fromLatin1(NOME_ENVELOPE_RESCISORIO);
+    const QFileInfo destino(args.at(1));
+    if (!destino.isDir()) {
+        pasta = destino.absolutePath();
+        nome = destino.fileName();
+        if (destino.suffix().isEmpty()) nome += QStringLiteral(".QYX");
+    }
+    const TResultadoSalvarArquivo r = SalvarArquivoNovamente(args.first(), pasta, nome);
+    if (!r.ok) {
+        Erro() << TextoMensagem(r.codigo) << "\n";
+        return 1;
+    }
+    Saida() << QDir::toNativeSeparators(r.envelope) << "\n";
+    return 0;
 }
 
 int ProtocoloCli(TIbxUtils&, const QStringList& args) {
@@ -1428,6 +1467,7 @@ int main(int argc, char* argv[]) {
         {"fechar", FecharCli},
         {"carregar-guias", CarregarGuiasCli},
         {"protocolo", ProtocoloCli},
+        {"salvar-arquivo", SalvarArquivoCli},
         {"relatorio", Relatorio},
         {"backup", BackupCli},
         {"restaurar", RestaurarCli},

@@ -3,7 +3,11 @@
 #include "files/out/unTLayoutRescisorio.h"
 #include "files/out/unTProtocolo.h"
 #include "guides/unTGuiaEmpresa.h"
+#include "files/in/unTArqReeenvioRejeitado.h"
 #include "registry/unTInconsistencia.h"
+#include "registry/unTRescisao.h"
+#include "registry/unTTrabalhador.h"
+#include "registry/unTVinculo.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
 #include "store/unTErro.h"
@@ -13,6 +17,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <functional>
 
 namespace lr = leiaute_rescisorio;
 
@@ -51,7 +56,13 @@ QString Rotulo(const QString& campo) {
         {"inicioAviso", "Data Aviso: "}, {"dissidio", "Data Dissídio: "}, {"valorDissidio", "Valor Dissídio: "},
         {"deposito", "Depósito VADR: "}, {"jam", "JAM Calculado: "}, {"multa", "Multa: "},
         {"contribuicao", "Contribução Social: "}, {"multaContribuicao", "Multa Contribução Social: "},
-        {"remuneracao", "Remuneração: "}, {"baseMulta", "Saldo Rescisório: "}};
+        {"remuneracao", "Remuneração: "}, {"baseMulta", "Saldo Rescisório: "},
+        {"devidaAnterior", "Data Recolhimento Mês Anterior: "},
+        {"remuneracaoAnterior", "Valor Remuneração do Mês Anterior: "},
+        {"remuneracaoRescisao", "Valor Remuneração do Mês Rescisório: "},
+        {"devidaAviso", "Data Devida Aviso Prévio Indenizado: "}, {"valorAviso", "Valor Aviso Indenizado: "},
+        {"percentualPensao", "Valor Percentual da Pensão: "}, {"valorPensao", "Valor da Pensão: "},
+        {"tipoPensao", "Indicador de Pensão: "}};
     return r.value(campo, campo + QStringLiteral(": "));
 }
 
@@ -85,6 +96,110 @@ struct TSomas {
         for (int i = 0; i < 7; ++i) qt[i] += o.qt[i];
     }
 };
+
+// The registry checks of a worker record (40): each value of the record must
+// pass the check it would pass when typed into the worker form. A field whose
+// kind is already wrong (not digits, not a date) was recorded by the field
+// pass and is not judged again. falha(number, field, value).
+void ConferirVinculo(const QString& s, TTrabalhador& t,
+                     const std::function<void(int, const QString&, const QString&)>& falha) {
+    const TLayout& w = lr::Trabalhador();
+    TVinculo& v = *t.Vinculo();
+    TRescisao& r = *v.Rescisao();
+    auto campo = [&](const char* nome) { return w.Ler(s, QLatin1String(nome)); };
+    auto numerico = [&](const char* nome) { return SoDigitos(campo(nome)); };
+    auto data = [&](const char* nome, bool* ok) {
+        const TDateTime d = LerData(campo(nome));
+        *ok = d != DataInvalida;
+        return d == DataInvalida ? DataVazia : d;
+    };
+    auto mantido = [&](const char* nome) {
+        const QString x = campo(nome).trimmed();
+        return (SoDigitos(x) && x.toLongLong() == 0) ? QString() : x;
+    };
+    auto reprovar = [&](TNegocio& o, const char* nome) {
+        falha(o.CodigoMensagem().toInt(), QLatin1String(nome), campo(nome));
+    };
+    bool dNasc = true, dOpcao = true, dMov = true, dAviso = true, dDissidio = true, dAdm = true;
+    t.PIS = campo("pis");
+    t.Nome = campo("nome").trimmed();
+    t.CTPS = mantido("ctps");
+    t.SerieCTPS = mantido("serieCtps");
+    t.CPF = mantido("cpf");
+    t.Sexo = campo("sexo").toInt();
+    t.GrauInstrucao = campo("grauInstrucao");
+    t.Nascimento = data("nascimento", &dNasc);
+    v.TipoInscricao = campo("tipoInscricao").toInt();
+    v.Inscricao = campo("inscricao").toLongLong();
+    v.PIS = campo("pis").toLongLong();
+    v.Categoria = campo("categoria").toInt();
+    v.Admissao = data("admissao", &dAdm);
+    v.TipoInscricaoTomador = campo("tipoInscricaoTomador").toInt();
+    v.InscricaoTomador = campo("inscricaoTomador").toLongLong();
+    v.Horas = campo("horas").toInt();
+    v.DataOpcao = data("opcao", &dOpcao);
+    v.Movimentacao = campo("movimentacao").trimmed().toUpper();
+    v.DataMovimentacao = data("dataMovimentacao", &dMov);
+    v.TipoAviso = campo("aviso").toInt();
+    v.DataAviso = data("inicioAviso", &dAviso);
+    v.Banco = mantido("banco");
+    v.Agencia = mantido("agencia");
+    v.Conta = mantido("conta");
+    r.DataDissidio = data("dissidio", &dDissidio);
+    r.Dissidio = Centavos(campo("valorDissidio")) / 100.0;
+    // The file does not say where the balance came from.
+    r.OrigemSaldo = QStringLiteral("N");
+    r.TipoPensao = campo("tipoPensao").trimmed().toUpper();
+
+    bool tomadorOk = false;
+    if (numerico("tipoInscricaoTomador")) {
+        if (!v.ValidarTomador()) reprovar(v, "tipoInscricaoTomador");
+        else tomadorOk = true;
+    }
+    if (tomadorOk && numerico("inscricaoTomador") && !v.ValidarInscricaoTomador()) reprovar(v, "inscricaoTomador");
+    if (numerico("cpf") && !t.ValidarCPF()) reprovar(t, "cpf");
+    if (numerico("ctps") && !t.ValidarCTPS(false)) reprovar(t, "ctps");
+    if (numerico("serieCtps") && !t.ValidarSerieCTPS(false)) reprovar(t, "serieCtps");
+    if (numerico("sexo") && !t.ValidarSexo()) reprovar(t, "sexo");
+    if (numerico("grauInstrucao") && !t.ValidarGrauInstrucao()) reprovar(t, "grauInstrucao");
+    if (dNasc && !t.ValidarNascimento()) reprovar(t, "nascimento");
+    if (numerico("horas") && !v.ValidarHoras()) reprovar(v, "horas");
+    if (numerico("banco") && !v.ValidarBanco()) reprovar(v, "banco");
+    if (numerico("agencia") && !v.ValidarAgencia()) reprovar(v, "agencia");
+    if (numerico("conta") && !v.ValidarConta()) reprovar(v, "conta");
+    if (dAdm && dOpcao && !v.ValidarDataOpcao()) reprovar(v, "opcao");
+    if (dAdm && dMov && dOpcao && !v.ValidarDataMovimentacao()) reprovar(v, "dataMovimentacao");
+    if (numerico("aviso")) {
+        if (!v.ValidarTipoAviso()) reprovar(v, "aviso");
+        else if (dAviso && !v.ValidarDataAviso()) reprovar(v, "inicioAviso");
+    }
+    if (dDissidio) {
+        if (!r.ValidarDataDissidio()) reprovar(r, "dissidio");
+        else if (numerico("valorDissidio") && !r.ValidarDissidio()) reprovar(r, "valorDissidio");
+    }
+    // Alimony: the indicator, then a percentage or a value set against it.
+    if (!r.ValidarTipoPensao()) reprovar(r, "tipoPensao");
+    const bool pctNumerico = numerico("percentualPensao"), valorNumerico = numerico("valorPensao");
+    const double pct = pctNumerico ? campo("percentualPensao").toInt() / 100.0 : 0.0;
+    const double valor = valorNumerico ? Centavos(campo("valorPensao")) / 100.0 : 0.0;
+    const QString& tipo = r.TipoPensao;
+    if (pctNumerico) {
+        if ((tipo == QLatin1String("P") || tipo == QLatin1String("N")) && valor > 0) {
+            falha(334, QStringLiteral("valorPensao"), campo("valorPensao"));
+        } else {
+            r.Pensao = pct;
+            if (!r.ValidarPensaoPercentual(true)) reprovar(r, "percentualPensao");
+        }
+    }
+    if (valorNumerico) {
+        if ((tipo == QLatin1String("V") || tipo == QLatin1String("N")) && pct > 0) {
+            falha(335, QStringLiteral("percentualPensao"), campo("percentualPensao"));
+        } else {
+            r.Pensao = valor;
+            if (!r.ValidarPensaoValor()) reprovar(r, "valorPensao");
+        }
+    }
+}
 
 } // namespace
 
@@ -125,6 +240,8 @@ bool TArqRetornoGuia::Falha(TLeitura& l, int numero, int linha, const QString& c
 bool TArqRetornoGuia::Executar() {
     FIdentificador.clear();
     FEmpresas = FVinculos = FProcessados = 0;
+    FReenvioRejeitado = FRegistrado = false;
+    FGuiasReenvio = FRecusas = 0;
     FCancelado = false;
     LimparCodigoMensagem();
     DefinirNumeroArquivo(INCONSISTENCIA_GUIAS_PROCESSADAS);
@@ -136,6 +253,10 @@ bool TArqRetornoGuia::Executar() {
     }
     l.linhas = Linhas();
     Fechar();
+    // A returned file whose first line is blank from column 91 on is the
+    // operator's refusal of a resend request, not a file of guides.
+    if (FTipoGuia == 5 && !l.linhas.isEmpty() && TArqReeenvioRejeitado::EhReenvioRejeitado(l.linhas.first()))
+        return CarregarReenvioRejeitado(l.linhas);
     const int n = static_cast<int>(l.linhas.size());
     if (FProgresso) {
         FProgresso->DefinirMaximo(5 * n);
@@ -177,6 +298,47 @@ bool TArqRetornoGuia::Executar() {
     }
     if (FProgresso) FProgresso->ConcluirPasso(1);
     return ok;
+}
+
+bool TArqRetornoGuia::CarregarReenvioRejeitado(const QStringList& linhas) {
+    FReenvioRejeitado = true;
+    TArqReeenvioRejeitado arquivo;
+    arquivo.DefinirNomeArquivo(NomeArquivo());
+    arquivo.Linhas() = linhas;
+    // The refusals and the note in the register, together.
+    TDBUtils* bd = DBUtils();
+    const bool propria = !bd->EmTransacao();
+    auto desfazer = [&] {
+        try {
+            if (propria && bd->EmTransacao()) bd->Rollback();
+        } catch (...) {
+        }
+    };
+    try {
+        if (propria) bd->IniciarTransacao();
+        const bool ok = arquivo.Importar(FProgresso);
+        FIdentificador = arquivo.Identificador();
+        FGuiasReenvio = arquivo.QuantidadeGuias();
+        FRecusas = arquivo.QuantidadeRecusas();
+        if (!ok || Cancelado()) {
+            desfazer();
+            DefinirCodigoMensagem(arquivo.CodigoMensagem());
+            return false;
+        }
+        TProtocolo registro;
+        registro.Identificador = FIdentificador;
+        FRegistrado = registro.RegistrarRetorno(FRecusas == 0);
+        if (Cancelado()) {
+            desfazer();
+            return false;
+        }
+        if (propria) bd->Commit();
+        return true;
+    } catch (const EBancoDados&) {
+        desfazer();
+        DefinirCodigoMensagem(QStringLiteral("0144"));
+        return false;
+    }
 }
 
 bool TArqRetornoGuia::ConferirEstrutura(TLeitura& l) {
@@ -266,6 +428,7 @@ bool TArqRetornoGuia::ConferirChaves(TLeitura& l) {
 bool TArqRetornoGuia::ConferirRegistros(TLeitura& l) {
     bool ok = true;
     TSomas empresa, arquivo;
+    TTrabalhador trabalhador;
     for (int i = 0; i < l.linhas.size(); ++i) {
         const QString& s = l.linhas.at(i);
         const QString& t = l.tipos.at(i);
@@ -319,6 +482,9 @@ bool TArqRetornoGuia::ConferirRegistros(TLeitura& l) {
                 cb.at(3).digitValue() != TUtilitarios::DigitoModulo11(cb.left(3) + cb.mid(4)))
                 falha(11, "codigoBarras", cb);
         } else if (t == "40") {
+            ConferirVinculo(s, trabalhador, [&](int numero, const QString& campo, const QString& valor) {
+                falha(numero, campo, valor);
+            });
             ++empresa.qt[0];
             empresa.remuneracao += Centavos(lay.Ler(s, "remuneracaoAnterior")) +
                                    Centavos(lay.Ler(s, "remuneracaoRescisao")) + Centavos(lay.Ler(s, "valorAviso"));

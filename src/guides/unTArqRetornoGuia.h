@@ -32,6 +32,14 @@ public:
     // Bonds moved from state 2 to 3 by the last load.
     int VinculosProcessados() const { return FProcessados; }
     bool FoiCancelado() const { return FCancelado; }
+    // The last file was a refusal of a resend request (first line blank from
+    // column 91 on), judged by the rejected-resend reader: its guides, the
+    // refused ones (each recorded as an inconsistency of file kind 5) and
+    // whether the register held the request and noted the answer.
+    bool ReenvioRejeitado() const { return FReenvioRejeitado; }
+    int QuantidadeGuiasReenvio() const { return FGuiasReenvio; }
+    int QuantidadeRecusas() const { return FRecusas; }
+    bool RegistradoReenvio() const { return FRegistrado; }
 
 private:
     struct TLeitura;
@@ -39,6 +47,7 @@ private:
     bool ConferirChaves(TLeitura& l);
     bool ConferirRegistros(TLeitura& l);
     bool Gravar(TLeitura& l);
+    bool CarregarReenvioRejeitado(const QStringList& linhas);
     bool Cancelado();
     bool Falha(TLeitura& l, int numero, int linha, const QString& conteudo = QString());
 
@@ -49,6 +58,10 @@ private:
     int FVinculos = 0;
     int FProcessados = 0;
     bool FCancelado = false;
+    bool FReenvioRejeitado = false;
+    bool FRegistrado = false;
+    int FGuiasReenvio = 0;
+    int FRecusas = 0;
 };
 
 // Job 4 of the progress window: loading a processed-guides file.

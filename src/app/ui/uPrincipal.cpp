@@ -528,7 +528,13 @@ void TfrmPrincipal::CriarMenus() {
         // Deleted guides may have returned bonds to state 2.
         RecarregarMovimento(true);
     });
-    actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), nd("A consulta de guias por protocolo"));
+    actGuiasPorProtocolo = Acao("actGuiasPorProtocolo", T("Por &Protocolo"), [this] {
+        QApplication::restoreOverrideCursor();
+        const bool consultou = ConsultarGuiasPorProtocolo(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Deleted guides may have returned bonds to state 2.
+        if (consultou) RecarregarMovimento(true);
+    });
     actCargaGuias = Acao("actCargaGuias", T("Guias &Processadas na NOVRA"), [this] { CarregarGuias(this); });
     actCargaSaldo = Acao("actCargaSaldo", T("&Valor para Fins Rescisórios"), [this] {
         QApplication::restoreOverrideCursor();

@@ -551,35 +551,6 @@ bool TArqRescisorio::SelarEGravar(TDados& d) {
         return false;
     }
     const QString versao = d.protocolo.NomeArquivo;
-    // The file and a copy of its guides, sealed together.
-    if (!SalvarLinhas(QDir(pasta).filePath(QString::fromLatin1(NOME_ARQUIVO_RESCISORIO)))) {
-        DefinirCodigoMensagem(QStringLiteral("0489"));
-        return false;
-    }
-    {
-        QStringList copia;
-        auto ds = DBUtils()->AbrirConsulta("SELECT * FROM SVADBG08_GUIA_TOTALIZADORA WHERE NU_IDENTIFICADOR_ARQUIVO = " +
-                                           TUtilitarios::SqlTexto(FIdentificador) + " ORDER BY CO_BARRAS");
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            QStringList valores;
-            for (int i = 0; i < ds->FieldCount(); ++i) {
-                const TCampo f = ds->Fields(i);
-                if (f.IsNull()) valores << "NULL";
-                else if (f.Valor().typeId() == QMetaType::QDate) valores << TUtilitarios::SqlData(f.AsDateTime());
-                else if (f.Valor().typeId() == QMetaType::QString) valores << TUtilitarios::SqlTexto(f.AsString());
-                else valores << f.Valor().toString();
-            }
-            copia << "INSERT INTO SVADBG08_GUIA_TOTALIZADORA (" + ds->Colunas().join(", ") + ") VALUES (" +
-                         valores.join(", ") + ");";
-        }
-        TArquivo guias;
-        guias.Linhas() = copia;
-        if (!guias.SalvarLinhas(QDir(pasta).filePath(QString::fromLatin1(NOME_COPIA_GUIAS)))) {
-            QFile::remove(QDir(pasta).filePath(QString::fromLatin1(NOME_ARQUIVO_RESCISORIO)));
-            DefinirCodigoMensagem(QStringLiteral("0489"));
-            return false;
-        }
-    }
     const TDataSet& resp = *d.responsavel;
     TSeloTVL selo;
     selo.Adicionar("tparquivo", "3");
@@ -595,18 +566,12 @@ bool TArqRescisorio::SelarEGravar(TDados& d) {
         selo.Adicionar("tpinscempresa", lr::Empresa().Ler(r10, "tipoInscricao"));
         selo.Adicionar("inscempresa", QString::number(lr::Empresa().Ler(r10, "inscricao").toLongLong()));
     }
-    TArquivosTVL arquivos;
-    arquivos.Adicionar(QString::fromLatin1(NOME_ARQUIVO_RESCISORIO));
-    arquivos.Adicionar(QString::fromLatin1(NOME_COPIA_GUIAS));
-    TEnvelopadorTVL envelopador(FBiblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO)
-                                                      : FBiblioteca);
     const QString nomeEnvelope =
         FNomeEnvelope.trimmed().isEmpty() ? QString::fromLatin1(NOME_ENVELOPE_RESCISORIO) : FNomeEnvelope.trimmed();
     const QString envelope = QDir(pasta).filePath(nomeEnvelope);
-    QFile::remove(envelope);
-    if (!envelopador.Selar(pasta, nomeEnvelope, selo, arquivos)) {
-        DefinirCodigoMensagem(envelopador.CodigoMensagem());
-        QFile::remove(envelope);
+    QString codigo;
+    if (!SelarArquivoRescisorio(Linhas(), FIdentificador, selo, pasta, nomeEnvelope, FBiblioteca, codigo)) {
+        DefinirCodigoMensagem(codigo);
         return false;
     }
     FEnvelope = envelope;
@@ -620,6 +585,66 @@ bool TArqRescisorio::SelarEGravar(TDados& d) {
     DBUtils()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG01_ABERTURA_RECOLHIMENTO"));
     DBUtils()->Commit();
     DataPagamento = DataVazia;
+    return true;
+}
+
+bool SelarArquivoRescisorio(const QStringList& linhas, const QString& identificador, const TSeloTVL& selo,
+                            const QString& pasta, const QString& nomeEnvelope, const QString& biblioteca,
+                            QString& codigo) {
+    codigo.clear();
+    const QString arquivo = QDir(pasta).filePath(QString::fromLatin1(NOME_ARQUIVO_RESCISORIO));
+    const QString copiaGuias = QDir(pasta).filePath(QString::fromLatin1(NOME_COPIA_GUIAS));
+    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
+    if (!QDir(pasta).exists()) {
+        codigo = QStringLiteral("0489");
+        return false;
+    }
+    // The file and a copy of its guides, sealed together.
+    TArquivo texto;
+    texto.Linhas() = linhas;
+    if (!texto.SalvarLinhas(arquivo)) {
+        codigo = QStringLiteral("0489");
+        return false;
+    }
+    QStringList copia;
+    auto ds = DBUtils()->AbrirConsulta("SELECT * FROM SVADBG08_GUIA_TOTALIZADORA WHERE NU_IDENTIFICADOR_ARQUIVO = " +
+                                       TUtilitarios::SqlTexto(identificador) + " ORDER BY CO_BARRAS");
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        QStringList valores;
+        for (int i = 0; i < ds->FieldCount(); ++i) {
+            const TCampo f = ds->Fields(i);
+            if (f.IsNull()) valores << "NULL";
+            else if (f.Valor().typeId() == QMetaType::QDate) valores << TUtilitarios::SqlData(f.AsDateTime());
+            else if (f.Valor().typeId() == QMetaType::QString) valores << TUtilitarios::SqlTexto(f.AsString());
+            else valores << f.Valor().toString();
+        }
+        copia << "INSERT INTO SVADBG08_GUIA_TOTALIZADORA (" + ds->Colunas().join(", ") + ") VALUES (" +
+                     valores.join(", ") + ");";
+    }
+    TArquivo guias;
+    guias.Linhas() = copia;
+    if (!guias.SalvarLinhas(copiaGuias)) {
+        QFile::remove(arquivo);
+        codigo = QStringLiteral("0489");
+        return false;
+    }
+    TArquivosTVL arquivos;
+    arquivos.Adicionar(QString::fromLatin1(NOME_ARQUIVO_RESCISORIO));
+    arquivos.Adicionar(QString::fromLatin1(NOME_COPIA_GUIAS));
+    TEnvelopadorTVL envelopador(biblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO)
+                                                     : biblioteca);
+    QFile::remove(envelope);
+    if (!envelopador.Selar(pasta, nomeEnvelope, selo, arquivos)) {
+        codigo = envelopador.CodigoMensagem();
+        QFile::remove(envelope);
+        // The library deletes its input files; a library that could not be
+        // loaded leaves them behind.
+        QFile::remove(arquivo);
+        QFile::remove(copiaGuias);
+        return false;
+    }
+    QFile::remove(arquivo);
+    QFile::remove(copiaGuias);
     return true;
 }
 

@@ -209,3 +209,49 @@ bool TProtocolo::RegistrarProcessamento(TDateTime data) {
     return Executar("UPDATE SVADBG15_ENVIO_EMPRESA SET DT_PROCESSAMENTO = " + D(data) +
                     " WHERE NU_IDENTIFICADOR_ARQUIVO = " + Chave());
 }
+
+QStringList TProtocolo::Localizar(const QString& textoBusca, QString* codigo) {
+    auto falhar = [&](const char* c) {
+        if (codigo) *codigo = QString::fromLatin1(c);
+        return QStringList();
+    };
+    if (codigo) codigo->clear();
+    const int traco = textoBusca.indexOf(u'-');
+    if (traco <= 0) return falhar("0092");
+    const QString rotulo = textoBusca.left(traco + 1);
+    const QString valor = textoBusca.mid(traco + 1);
+    QString sql;
+    if (rotulo == QLatin1String("PROTOCOLO-")) {
+        const QString protocolo = TUtilitarios::SemPontos(valor).trimmed().toUpper();
+        // The channel's protocol: four groups of eight letters or digits.
+        if (protocolo.size() != 32) return falhar("0348");
+        for (QChar c : protocolo)
+            if (!(c.isDigit() || (c >= u'A' && c <= u'Z'))) return falhar("0348");
+        sql = "SELECT ARQ.NU_IDENTIFICADOR_ARQUIVO FROM SVADBG13_ARQUIVO ARQ "
+              "WHERE UPPER(REPLACE(ARQ.CO_PROTOCOLO, '.', '')) = " + TUtilitarios::SqlCitado(protocolo);
+    } else {
+        const QString numero = valor.trimmed();
+        bool ok = !numero.isEmpty() && numero.size() <= 14;
+        for (QChar c : numero) ok = ok && c >= u'0' && c <= u'9';
+        if (!ok) return falhar("0092");
+        if (rotulo == QLatin1String("INSCRICAO-"))
+            sql = "SELECT ARQ.NU_IDENTIFICADOR_ARQUIVO FROM SVADBG13_ARQUIVO ARQ WHERE EXISTS (SELECT 1 FROM "
+                  "SVADBG15_ENVIO_EMPRESA E WHERE E.NU_IDENTIFICADOR_ARQUIVO = ARQ.NU_IDENTIFICADOR_ARQUIVO "
+                  "AND E.NU_INSCRICAO_ENVIO = " + N(numero.toLongLong()) + ")";
+        else if (rotulo == QLatin1String("PIS/PASEP-"))
+            sql = "SELECT ARQ.NU_IDENTIFICADOR_ARQUIVO FROM SVADBG13_ARQUIVO ARQ WHERE EXISTS (SELECT 1 FROM "
+                  "SVADBG16_ENVIO_EMPREGADO T WHERE T.NU_IDENTIFICADOR_ARQUIVO = ARQ.NU_IDENTIFICADOR_ARQUIVO "
+                  "AND T.NU_PIS_ENVIO = " + N(numero.toLongLong()) + ")";
+        else
+            return falhar("0092");
+    }
+    QStringList ids;
+    try {
+        auto ds = DBUtils()->AbrirConsulta(sql + " ORDER BY ARQ.DT_GERACAO_ARQUIVO, ARQ.NU_IDENTIFICADOR_ARQUIVO");
+        for (ds->First(); !ds->Eof(); ds->Next()) ids << ds->Fields(0).AsString();
+    } catch (const EBancoDados&) {
+        return falhar("0144");
+    }
+    if (ids.isEmpty()) return falhar("0092");
+    return ids;
+}

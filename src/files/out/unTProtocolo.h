@@ -11,6 +11,7 @@
 #include "store/unTDataSet.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 inline constexpr int ARQUIVO_RESCISORIO = 3;
@@ -51,6 +52,16 @@ public:
     TDataSetPtr Linhas(const QString& identificador);
     bool RegistrarRetorno(bool valido, TDateTime momento = DataVazia);
     bool RegistrarProcessamento(TDateTime data);
+
+    // The identifiers of the entries that a filter dialog's tagged text finds
+    // ("PROTOCOLO-..." by protocol code: 32 letters or digits, dots and letter
+    // case ignored;
+    // "INSCRICAO-..." by a company of the entry; "PIS/PASEP-..." by a worker of
+    // the entry), in generation order. Empty with codigo "0348" for a protocol
+    // that is not 32 letters and digits, "0092" when nothing matched
+    // (also for a text without a known tag or a number that is not digits),
+    // "0144" when the database refused.
+    static QStringList Localizar(const QString& textoBusca, QString* codigo = nullptr);
 
     const TDataSetPtr& Lista() const { return FLista; }
 

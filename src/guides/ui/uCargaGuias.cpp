@@ -23,6 +23,15 @@ std::function<QString(QWidget*)>& Substituta() {
 void TratarResultado(TfrmProgImporta& janela, QWidget* pai) {
     TUtilitarios* u = Utilitarios();
     if (janela.Sucesso()) {
+        // A refused resend request: its refusals are in the load's
+        // inconsistency report.
+        const TArqRetornoGuia& leitor = static_cast<TTarefaRetornoGuia*>(janela.Tarefa())->Leitor();
+        if (leitor.ReenvioRejeitado() && leitor.QuantidadeRecusas() > 0) {
+            if (u->MostrarMensagem(QStringLiteral("990209"), mtConfirmacao, 0, QString(), bSim, BOTOES_SIM_NAO) ==
+                mrYes)
+                VisualizarInconsistencias(pai, INCONSISTENCIA_GUIAS_PROCESSADAS);
+            return;
+        }
         u->MostrarMensagem(QStringLiteral("990074"), mtInformacao);
         return;
     }

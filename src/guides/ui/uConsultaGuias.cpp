@@ -1,11 +1,15 @@
 #include "guides/ui/uConsultaGuias.h"
 
+#include "app/ui/uLocalizaPadrao.h"
+#include "app/unTLocalizar.h"
+#include "files/out/unTReciboProtocolo.h"
 #include "guides/ui/uQReportPreview.h"
 #include "guides/unTRelGuias.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +22,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+std::function<QString(QWidget*, const QString&)>& Pergunta() {
+    static std::function<QString(QWidget*, const QString&)> f;
+    return f;
+}
+std::function<QString(QWidget*)>& EscolhaRecibo() {
+    static std::function<QString(QWidget*)> f;
+    return f;
+}
 
 QString Valor(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 
@@ -83,6 +96,8 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(QWidget* pai, const QString& tipo
     lt->addWidget(chkSelecionarTodos);
     pgcGuias->addTab(trabalhador, QString::fromUtf8("Trabalhador"));
 
+    btnLocalizar = new QPushButton(QString::fromUtf8("&Localizar"));
+    btnLocalizar->setObjectName("btnLocalizar");
     btnImprimir = new QPushButton(QString::fromUtf8("&Imprimir"));
     btnImprimir->setObjectName("btnImprimir");
     btnExcluir = new QPushButton(QString::fromUtf8("Excl&uir"));
@@ -91,6 +106,7 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(QWidget* pai, const QString& tipo
     btnFechar->setObjectName("btnFechar");
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
+    botoes->addWidget(btnLocalizar);
     botoes->addWidget(btnImprimir);
     botoes->addWidget(btnExcluir);
     botoes->addWidget(btnFechar);
@@ -99,6 +115,7 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(QWidget* pai, const QString& tipo
     l->addLayout(botoes);
     resize(760, 460);
 
+    connect(btnLocalizar, &QPushButton::clicked, this, &TfrmConsultaGuiasTotal::Localizar);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmConsultaGuiasTotal::Imprimir);
     connect(btnExcluir, &QPushButton::clicked, this, &TfrmConsultaGuiasTotal::Excluir);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -255,6 +272,153 @@ void TfrmConsultaGuiasTotal::Excluir() {
     if (grdEmpresas->rowCount() > 0) grdEmpresas->selectRow(std::min(primeira, grdEmpresas->rowCount() - 1));
 }
 
+void TfrmConsultaGuiasTotal::DefinirPergunta(std::function<QString(QWidget*, const QString&)> f) {
+    Pergunta() = std::move(f);
+}
+
+bool TfrmConsultaGuiasTotal::SelecionarCodigo(const QString& codigo) {
+    for (int r = 0; r < grdEmpresas->rowCount(); ++r)
+        if (grdEmpresas->item(r, 5) && grdEmpresas->item(r, 5)->text() == codigo) {
+            grdEmpresas->clearSelection();
+            grdEmpresas->setCurrentCell(r, 1);
+            grdEmpresas->selectRow(r);
+            grdEmpresas->scrollToItem(grdEmpresas->item(r, 1));
+            return true;
+        }
+    return false;
+}
+
+bool TfrmConsultaGuiasTotal::LocalizarPisNaGuia(const QString& pis) {
+    if (pgcGuias->currentIndex() != 1) pgcGuias->setCurrentIndex(1);
+    if (pgcGuias->currentIndex() != 1) return false;
+    const QString mascarado = TUtilitarios::FormatarPIS(pis.rightJustified(11, u'0'));
+    for (int r = 0; r < grdTrabalhadores->rowCount(); ++r)
+        if (grdTrabalhadores->item(r, 0)->text() == mascarado) {
+            grdTrabalhadores->clearSelection();
+            grdTrabalhadores->setCurrentCell(r, 0);
+            grdTrabalhadores->selectRow(r);
+            grdTrabalhadores->scrollToItem(grdTrabalhadores->item(r, 0));
+            return true;
+        }
+    return false;
+}
+
+void TfrmConsultaGuiasTotal::Localizar() {
+    const bool empresa = pgcGuias->currentIndex() == 0;
+    QString busca;
+    if (Pergunta()) {
+        busca = Pergunta()(this, empresa ? QStringLiteral("Localizar Empresa") : QStringLiteral("Localizar Trabalhador"));
+    } else if (empresa) {
+        TfrmLocalizaEmpresa dialogo(3, this);
+        dialogo.exec();
+        busca = dialogo.TextoBusca();
+    } else {
+        TfrmLocalizaTrabalhador dialogo(this);
+        dialogo.exec();
+        busca = dialogo.TextoBusca();
+    }
+    const int traco = busca.indexOf(u'-');
+    if (traco <= 0) return;
+    const QString rotulo = busca.left(traco + 1);
+    const QString valor = busca.mid(traco + 1).trimmed();
+    if (valor.isEmpty()) return;
+    auto naoAchou = [] { Utilitarios()->MostrarMensagem(QStringLiteral("QY0092"), mtInformacao); };
+    auto selecionar = [](QTableWidget* g, int r, int coluna) {
+        g->clearSelection();
+        g->setCurrentCell(r, coluna);
+        g->selectRow(r);
+        g->scrollToItem(g->item(r, coluna));
+    };
+    // Exact in a column, or the text inside it.
+    auto procurar = [](QTableWidget* g, int coluna, const QStringList& exatos, const QString& parte) {
+        for (const QString& e : exatos)
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->item(r, coluna) && g->item(r, coluna)->text() == e) return r;
+        if (!parte.isEmpty())
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->item(r, coluna) && g->item(r, coluna)->text().contains(parte, Qt::CaseInsensitive)) return r;
+        return -1;
+    };
+    const bool porPis = rotulo == QLatin1String(ROTULO_PIS);
+    if (rotulo == QLatin1String(ROTULO_INSCRICAO) || rotulo == QLatin1String(ROTULO_RAZAO)) {
+        const int r = rotulo == QLatin1String(ROTULO_INSCRICAO)
+                          ? procurar(grdEmpresas, 1, {TUtilitarios::FormatarCNPJ(valor.rightJustified(14, u'0')), valor},
+                                     QString())
+                          : procurar(grdEmpresas, 2, {}, valor);
+        if (r < 0) return naoAchou();
+        if (!empresa) pgcGuias->setCurrentIndex(0);
+        selecionar(grdEmpresas, r, 1);
+        return;
+    }
+    if (!empresa && (porPis || rotulo == QLatin1String(ROTULO_NOME))) {
+        const int r = porPis ? procurar(grdTrabalhadores, 0, {TUtilitarios::FormatarPIS(valor.rightJustified(11, u'0'))},
+                                        QString())
+                             : procurar(grdTrabalhadores, 1, {}, valor);
+        if (r < 0) return naoAchou();
+        selecionar(grdTrabalhadores, r, 0);
+        return;
+    }
+    if (!porPis) return naoAchou();
+    // A PIS from the company page: the company guides where it stands.
+    bool numero = false;
+    const qint64 pis = valor.toLongLong(&numero);
+    QStringList codigos;
+    if (numero && pis > 0)
+        for (const QString& c : TConsultaGuias::GuiasDoPis(pis, FTipo))
+            for (int r = 0; r < grdEmpresas->rowCount(); ++r)
+                if (grdEmpresas->item(r, 5)->text() == c && !codigos.contains(c)) codigos << c;
+    if (codigos.isEmpty()) return naoAchou();
+    QString escolhido = codigos.first();
+    if (codigos.size() > 1) {
+        TfrmSelecaoConsultaGuias selecao(this, FTipo);
+        selecao.CarregarCodigos(FTipo, FIdentificador, FSomenteProtocolo, codigos);
+        selecao.exec();
+        escolhido = selecao.Escolhido();
+        if (escolhido.isEmpty()) return;
+    }
+    if (!SelecionarCodigo(escolhido) || !LocalizarPisNaGuia(valor)) naoAchou();
+}
+
+// ------------------------------------------------------------ selection window
+
+TfrmSelecaoConsultaGuias::TfrmSelecaoConsultaGuias(QWidget* pai, const QString& tipo)
+    : TfrmConsultaGuiasTotal(pai, tipo) {
+    setObjectName("frmSelecaoConsultaGuias");
+    setWindowTitle(QString::fromUtf8("Seleção de Consulta de Guias"));
+    pgcGuias->setTabVisible(1, false);
+    btnLocalizar->hide();
+    btnImprimir->hide();
+    btnExcluir->hide();
+    chkSelecionarTodas->hide();
+    grdEmpresas->setSelectionMode(QAbstractItemView::SingleSelection);
+    btnSelecionar = new QPushButton(QString::fromUtf8("&Selecionar"));
+    btnSelecionar->setObjectName("btnSelecionar");
+    if (auto* botoes = qobject_cast<QHBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout()))
+        botoes->insertWidget(1, btnSelecionar);
+    // A double click chooses instead of opening the worker page.
+    disconnect(grdEmpresas, SIGNAL(cellDoubleClicked(int,int)), nullptr, nullptr);
+    connect(grdEmpresas, &QTableWidget::cellDoubleClicked, this, [this] { Selecionar(); });
+    connect(btnSelecionar, &QPushButton::clicked, this, [this] { Selecionar(); });
+}
+
+int TfrmSelecaoConsultaGuias::CarregarCodigos(const QString& tipo, const QString& identificador,
+                                              bool somenteProtocolo, const QStringList& codigos) {
+    CarregarGuias(tipo, identificador, somenteProtocolo);
+    for (int r = grdEmpresas->rowCount() - 1; r >= 0; --r)
+        if (!codigos.contains(grdEmpresas->item(r, 5)->text())) grdEmpresas->removeRow(r);
+    if (grdEmpresas->rowCount() > 0) grdEmpresas->selectRow(0);
+    return grdEmpresas->rowCount();
+}
+
+void TfrmSelecaoConsultaGuias::Selecionar() {
+    const int r = grdEmpresas->currentRow();
+    if (r < 0 || !grdEmpresas->item(r, 5)) return;
+    FEscolhido = grdEmpresas->item(r, 5)->text();
+    accept();
+}
+
+// ------------------------------------------------------------- filter window
+
 TfrmSelecaoGuias::TfrmSelecaoGuias(QWidget* pai) : QDialog(pai) {
     setObjectName("frmSelecaoGuias");
     setWindowTitle(QString::fromUtf8("Filtro de Pesquisa de Guia"));
@@ -298,4 +462,34 @@ void TfrmSelecaoGuias::Consultar() {
         return;
     }
     consulta.exec();
+}
+
+void DefinirEscolhaReciboGuias(std::function<QString(QWidget*)> f) { EscolhaRecibo() = std::move(f); }
+
+bool ConsultarGuiasPorProtocolo(QWidget* pai) {
+    QString arquivo;
+    if (EscolhaRecibo()) {
+        arquivo = EscolhaRecibo()(pai);
+    } else {
+        QFileDialog d(pai, QString::fromUtf8("Selecione o arquivo de Protocolo"), QString(),
+                      QString::fromUtf8("Arquivo de Protocolo (*.xml)"));
+        d.setObjectName("dlgArquivoProtocolo");
+        d.setOption(QFileDialog::DontUseNativeDialog, true);
+        d.setFileMode(QFileDialog::ExistingFile);
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) arquivo = d.selectedFiles().first();
+    }
+    if (arquivo.trimmed().isEmpty()) return false;
+    TReciboProtocolo recibo;
+    if (!recibo.Ler(arquivo) || !recibo.Registrar()) {
+        Utilitarios()->MostrarMensagem(recibo.CodigoMensagem(), mtErro);
+        return false;
+    }
+    // The guides of that file, the protocol now registered.
+    TfrmConsultaGuiasTotal consulta(pai, QString());
+    if (consulta.CarregarGuias(QString(), recibo.Identificador(), true) == 0) {
+        Utilitarios()->MostrarMensagem(QStringLiteral("FE0087"), mtInformacao);
+        return false;
+    }
+    consulta.exec();
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "guides/unTConsultaGuias.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -28,18 +29,28 @@ public:
     QCheckBox* chkSelecionarTodos;
     QLabel* lblInscricao;
     QLabel* lblRazao;
-    QPushButton *btnImprimir, *btnExcluir, *btnFechar;
+    QPushButton *btnLocalizar, *btnImprimir, *btnExcluir, *btnFechar;
 
     // The bar codes of the selected company rows, in grid order.
     QStringList CodigosSelecionados() const;
     QString OrdemEmpresas() const { return FOrdemEmpresas; }
     QString OrdemTrabalhadores() const { return FOrdemTrabalhadores; }
 
+    // Replaces the filter dialog (tests): given the dialog's caption, returns
+    // the tagged text it would answer ("INSCRICAO-...", "RAZAO-...",
+    // "PIS/PASEP-...", "NOME-..."; empty = closed without a search).
+    static void DefinirPergunta(std::function<QString(QWidget*, const QString&)> f);
+
 public slots:
     void Imprimir();
     void Excluir();
+    void Localizar();
 
-private:
+protected:
+    // Selects the company row of that bar code; false when it is not listed.
+    bool SelecionarCodigo(const QString& codigo);
+    // On the worker page of the selected company guide: selects the PIS.
+    bool LocalizarPisNaGuia(const QString& pis);
     void PaginaMudou(int pagina);
     bool AbrirTrabalhadores();
     void AtualizarBotoes();
@@ -53,6 +64,24 @@ private:
     bool FMudandoPagina = false;
 };
 
+// "Seleção de Consulta de Guias": the company page only, to choose one of the
+// company guides where a searched PIS stands ("&Selecionar" or a double click).
+class TfrmSelecaoConsultaGuias : public TfrmConsultaGuiasTotal {
+    Q_OBJECT
+public:
+    TfrmSelecaoConsultaGuias(QWidget* pai, const QString& tipo);
+    // Lists the company guides of the kind among those bar codes.
+    int CarregarCodigos(const QString& tipo, const QString& identificador, bool somenteProtocolo,
+                        const QStringList& codigos);
+    // The bar code chosen (empty when closed without a choice).
+    QString Escolhido() const { return FEscolhido; }
+    QPushButton* btnSelecionar;
+
+private:
+    void Selecionar();
+    QString FEscolhido;
+};
+
 class TfrmSelecaoGuias : public QDialog {
     Q_OBJECT
 public:
@@ -63,3 +92,10 @@ public:
 public slots:
     void Consultar();
 };
+
+// "Por &Protocolo": the user picks the secure channel's receipt of a sent
+// file; the receipt is registered against the file and the file's guides are
+// shown (FE0087 when it has none). Returns whether the consultation opened.
+bool ConsultarGuiasPorProtocolo(QWidget* pai);
+// Replaces the receipt's open dialog (tests).
+void DefinirEscolhaReciboGuias(std::function<QString(QWidget*)> f);

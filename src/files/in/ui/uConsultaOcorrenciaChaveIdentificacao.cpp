@@ -1,5 +1,8 @@
 #include "files/in/ui/uConsultaOcorrenciaChaveIdentificacao.h"
 
+#include "app/ui/uLocalizaPadrao.h"
+#include "app/unTLocalizar.h"
+
 #include "files/in/unTOcorrenciaHmlgo.h"
 #include "guides/unTRelOcorrenciaChaveIdentificacao.h"
 #include "guides/ui/uQReportPreview.h"
@@ -409,26 +412,81 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Imprimir() {
 void TfrmConsultaOcorrenciaChaveIdentificacao::Localizar() {
     const int aba = pgcConsulta->currentIndex();
     if (aba == AbaResponsavel) return;
-    const QString rotulo = aba == AbaEmpresa ? QString::fromUtf8("Inscrição ou razão social:")
-                                             : QString::fromUtf8("PIS/PASEP ou nome:");
-    const QString texto = (Pergunta() ? Pergunta()(this, rotulo)
-                                      : QInputDialog::getText(this, QStringLiteral("Localizar"), rotulo))
-                              .trimmed();
-    if (texto.isEmpty()) return;
+    // The filter dialog of the tab: companies by inscription or name, workers
+    // by PIS or name; it answers a tagged text.
+    QString busca;
+    if (Pergunta()) {
+        busca = Pergunta()(this, aba == AbaEmpresa ? QStringLiteral("Localizar Empresa")
+                                                    : QStringLiteral("Localizar Trabalhador"));
+    } else if (aba == AbaEmpresa) {
+        TfrmLocalizaEmpresa dialogo(2, this);
+        dialogo.exec();
+        busca = dialogo.TextoBusca();
+    } else {
+        TfrmLocalizaTrabalhador dialogo(this);
+        dialogo.exec();
+        busca = dialogo.TextoBusca();
+    }
+    const int traco = busca.indexOf(u'-');
+    if (traco <= 0) return;
+    const QString rotulo = busca.left(traco + 1);
+    const QString valor = busca.mid(traco + 1).trimmed();
+    if (valor.isEmpty()) return;
     QTableWidget* g = aba == AbaEmpresa ? grdEmpresa : grdTrabalhador;
-    const QString digitos = TUtilitarios::SomenteDigitos(texto);
-    QString procurado = texto;
-    if (aba == AbaEmpresa && digitos.size() == 14) procurado = TUtilitarios::FormatarCNPJ(digitos);
-    if (aba == AbaTrabalhador && digitos.size() == 11) procurado = TUtilitarios::FormatarPIS(digitos);
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (Texto(g, r, 0) == procurado || Texto(g, r, 0) == texto ||
-            Texto(g, r, 1).contains(texto, Qt::CaseInsensitive)) {
-            g->clearSelection();
-            g->selectRow(r);
-            g->scrollToItem(g->item(r, 0));
-            return;
+    auto selecionar = [&](QTableWidget* grade, int r) {
+        grade->clearSelection();
+        grade->setCurrentCell(r, 0);
+        grade->selectRow(r);
+        grade->scrollToItem(grade->item(r, 0));
+    };
+    // Exact in the first column (the texts in order), or inside the name column.
+    auto procurar = [&](QTableWidget* grade, const QStringList& exatos, const QString& parte) {
+        for (const QString& e : exatos)
+            for (int r = 0; r < grade->rowCount(); ++r)
+                if (Texto(grade, r, 0) == e) return r;
+        if (!parte.isEmpty())
+            for (int r = 0; r < grade->rowCount(); ++r)
+                if (Texto(grade, r, 1).contains(parte, Qt::CaseInsensitive)) return r;
+        return -1;
+    };
+    int achada = -1;
+    if (aba == AbaEmpresa && rotulo == QLatin1String(ROTULO_INSCRICAO)) {
+        achada = procurar(g, {TUtilitarios::FormatarCNPJ(valor.rightJustified(14, u'0')), valor}, QString());
+    } else if (aba == AbaEmpresa && rotulo == QLatin1String(ROTULO_RAZAO)) {
+        achada = procurar(g, {}, valor);
+    } else if (aba == AbaTrabalhador && rotulo == QLatin1String(ROTULO_NOME)) {
+        achada = procurar(g, {}, valor);
+    } else if (aba == AbaTrabalhador && rotulo == QLatin1String(ROTULO_PIS)) {
+        bool numero = false;
+        const qint64 pis = valor.toLongLong(&numero);
+        // The company of the chosen responsible where that worker stands: its
+        // workers are listed and the worker is looked up among them.
+        TEmpregadoHmlgo t;
+        int linhaEmpresa = -1;
+        if (numero && pis > 0 && t.CarregarPorPIS(pis))
+            for (t.Primeiro(); !t.Fim() && linhaEmpresa < 0; t.Proximo())
+                if (t.Numero == FNumero) linhaEmpresa = t.LinhaEmpresa;
+        int linhaGrade = -1;
+        for (int r = 0; linhaEmpresa >= 0 && r < grdEmpresa->rowCount(); ++r)
+            if (Texto(grdEmpresa, r, E_LINHA).toInt() == linhaEmpresa) linhaGrade = r;
+        if (linhaGrade >= 0) {
+            if (FLinhaEmpresa != linhaEmpresa) {
+                selecionar(grdEmpresa, linhaGrade);
+                FTrocando = true;
+                const bool listou = ListarTrabalhadores(linhaEmpresa);
+                FTrocando = false;
+                if (listou)
+                    lblEmpresa->setText(QString::fromUtf8(" Dados da Empresa: ") + Texto(grdEmpresa, linhaGrade, 0) +
+                                        " - " + Texto(grdEmpresa, linhaGrade, 1) + "\n" + lblResponsavel->text());
+            }
+            achada = procurar(grdTrabalhador, {TUtilitarios::FormatarPIS(valor.rightJustified(11, u'0'))}, QString());
         }
-    Mensagem(QStringLiteral("QY0092"));
+    }
+    if (achada < 0) {
+        Mensagem(QStringLiteral("QY0092"));
+        return;
+    }
+    selecionar(g, achada);
 }
 
 void ConsultarOcorrenciasChave(QWidget* pai) {

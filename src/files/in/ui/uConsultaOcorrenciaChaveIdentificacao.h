@@ -49,7 +49,9 @@ public:
     std::unique_ptr<TRelOcorrenciaChaveIdentificacao> MontarRelatorio();
     // Replaces the report preview (tests).
     static void DefinirVisualizacao(std::function<void(TRelOcorrenciaChaveIdentificacao&)> f);
-    // Replaces the search prompt (tests): returns the text searched.
+    // Replaces the filter dialog (tests): given the dialog's caption, returns
+    // the tagged text it would answer ("INSCRICAO-...", "RAZAO-...",
+    // "PIS/PASEP-...", "NOME-..."; empty = closed without a search).
     static void DefinirPergunta(std::function<QString(QWidget*, const QString&)> f);
 
 private:

@@ -1,6 +1,9 @@
 #include "files/out/ui/uArquivosEnviadosNv.h"
 
+#include "app/ui/uGeracaoRescisorio.h"
+#include "app/ui/uLocalizaPadrao.h"
 #include "files/out/unTProtocolo.h"
+#include "files/out/unTSalvarArquivo.h"
 #include "files/out/unTReciboProtocolo.h"
 #include "guides/unTGuiaEmpresa.h"
 #include "store/unTAmbiente.h"
@@ -9,6 +12,8 @@
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,12 +60,17 @@ TfrmArquivosEnviadosNv::TfrmArquivosEnviadosNv(QWidget* pai) : QDialog(pai) {
     // The identifier (hidden) keys each row.
     grdArquivos = Grade("grdArquivos", {QString::fromUtf8("Arquivo"), QString::fromUtf8("Data de Geração"),
                                         QString::fromUtf8("Nome do Arquivo"), QString::fromUtf8("Protocolo"),
-                                        QString::fromUtf8("Identificador")});
+                                        QString::fromUtf8("Identificador"), QString::fromUtf8("Tipo")});
     grdArquivos->setColumnHidden(4, true);
+    grdArquivos->setColumnHidden(5, true);
     grdEmpresas = Grade("grdEmpresas", {QString::fromUtf8("Inscrição"), QString::fromUtf8("Razão Social"),
                                         QString::fromUtf8("Valor Total"), QString::fromUtf8("Código de Barras")});
     pgcArquivos->addTab(grdArquivos, QString::fromUtf8("Controle de Arquivos"));
     pgcArquivos->addTab(grdEmpresas, QString::fromUtf8("Detalhes"));
+    btnSalvar = new QPushButton(QString::fromUtf8("&Salvar Arquivo"));
+    btnSalvar->setObjectName("btnSalvar");
+    btnLocalizar = new QPushButton(QString::fromUtf8("&Localizar"));
+    btnLocalizar->setObjectName("btnLocalizar");
     btnExcluir = new QPushButton(QString::fromUtf8("Excl&uir"));
     btnExcluir->setObjectName("btnExcluir");
     btnProtocolo = new QPushButton(QString::fromUtf8("Por &Protocolo"));
@@ -70,19 +80,38 @@ TfrmArquivosEnviadosNv::TfrmArquivosEnviadosNv(QWidget* pai) : QDialog(pai) {
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnProtocolo);
     botoes->addStretch();
+    botoes->addWidget(btnSalvar);
+    botoes->addWidget(btnLocalizar);
     botoes->addWidget(btnExcluir);
     botoes->addWidget(btnFechar);
     auto* l = new QVBoxLayout(this);
     l->addWidget(pgcArquivos, 1);
     l->addLayout(botoes);
     connect(btnExcluir, &QPushButton::clicked, this, [this] { Excluir(); });
+    connect(btnSalvar, &QPushButton::clicked, this, [this] { SalvarArquivo(); });
+    connect(btnLocalizar, &QPushButton::clicked, this, [this] { Localizar(); });
+    connect(grdArquivos, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
     connect(btnProtocolo, &QPushButton::clicked, this, [this] { RegistrarProtocolo(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(grdArquivos, &QTableWidget::cellDoubleClicked, this, [this] { pgcArquivos->setCurrentIndex(1); });
     connect(pgcArquivos, &QTabWidget::currentChanged, this, [this](int i) {
-        btnExcluir->setVisible(i == 0);
+        AtualizarBotoes();
         if (i == 1) MostrarDetalhes();
     });
+    AtualizarBotoes();
+}
+
+void TfrmArquivosEnviadosNv::AtualizarBotoes() {
+    const bool controle = pgcArquivos->currentIndex() == 0;
+    btnExcluir->setVisible(controle);
+    // Only a termination file is sealed again.
+    btnSalvar->setVisible(controle && TipoSelecionado() == ARQUIVO_RESCISORIO);
+}
+
+int TfrmArquivosEnviadosNv::TipoSelecionado() const {
+    const int r = grdArquivos->currentRow();
+    if (r < 0 || !grdArquivos->item(r, 5)) return 0;
+    return grdArquivos->item(r, 5)->text().toInt();
 }
 
 bool TfrmArquivosEnviadosNv::Carregar() {
@@ -97,7 +126,7 @@ bool TfrmArquivosEnviadosNv::Carregar() {
             ds->FieldByName("DE_ARQUIVO").AsString().trimmed(),
             DataParaQDateTime(ds->FieldByName("DT_GERACAO_ARQUIVO").AsDateTime()).toString("dd/MM/yyyy hh:mm:ss"),
             ds->FieldByName("NM_ARQUIVO").AsString(), ds->FieldByName("CO_PROTOCOLO").AsString(),
-            ds->FieldByName("NU_IDENTIFICADOR_ARQUIVO").AsString()};
+            ds->FieldByName("NU_IDENTIFICADOR_ARQUIVO").AsString(), QString::number(ds->FieldByName("NU_ARQUIVO").AsInteger())};
         for (int c = 0; c < valores.size(); ++c) grdArquivos->setItem(r, c, new QTableWidgetItem(valores.at(c)));
         grdArquivos->item(r, 2)->setToolTip(valores.at(2));
     }
@@ -106,6 +135,7 @@ bool TfrmArquivosEnviadosNv::Carregar() {
         return false;
     }
     grdArquivos->selectRow(0);
+    AtualizarBotoes();
     return true;
 }
 
@@ -163,6 +193,65 @@ void TfrmArquivosEnviadosNv::Excluir() {
     }
     grdArquivos->removeRow(grdArquivos->currentRow());
     Mensagem(QStringLiteral("AE0068"), mtInformacao);
+}
+
+void TfrmArquivosEnviadosNv::SalvarArquivo() {
+    const QString id = Selecionado();
+    if (id.isEmpty()) {
+        Mensagem(QStringLiteral("AE0299"), mtInformacao);
+        return;
+    }
+    // Nothing to seal: said before the user is asked where to save it.
+    {
+        TProtocolo p;
+        if (!p.ConferirLinhas(id)) {
+            Mensagem(QStringLiteral("AE0306"), mtAviso);
+            return;
+        }
+    }
+    const TDestinoEnvelope destino = EscolherDestinoRescisorio(this);
+    if (destino.Vazio()) return;
+    TResultadoSalvarArquivo r;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    r = SalvarArquivoNovamente(id, destino.pasta, destino.nome);
+    QApplication::restoreOverrideCursor();
+    if (!r.ok) {
+        Mensagem(QStringLiteral("AE") + r.codigo, mtErro);
+        return;
+    }
+    const int linha = grdArquivos->currentRow();
+    if (QTableWidgetItem* it = grdArquivos->item(linha, 2)) {
+        it->setText(QDir::toNativeSeparators(r.envelope));
+        it->setToolTip(it->text());
+    }
+    Utilitarios()->MostrarMensagem(QStringLiteral("AE0485"), mtInformacao, 0, QStringLiteral("salvo"));
+}
+
+void TfrmArquivosEnviadosNv::Localizar() {
+    QString texto;
+    {
+        TfrmLocalizaProtocolo dialogo(3, this);
+        dialogo.exec();
+        texto = dialogo.TextoBusca();
+    }
+    if (texto.isEmpty()) return;
+    QString codigo;
+    const QStringList ids = TProtocolo::Localizar(texto, &codigo);
+    if (ids.isEmpty()) {
+        Mensagem(QStringLiteral("AE") + codigo, codigo == QLatin1String("0092") ? mtInformacao : mtErro);
+        return;
+    }
+    for (int r = 0; r < grdArquivos->rowCount(); ++r) {
+        if (grdArquivos->item(r, 4) && ids.contains(grdArquivos->item(r, 4)->text())) {
+            pgcArquivos->setCurrentIndex(0);
+            grdArquivos->setCurrentCell(r, 0);
+            grdArquivos->selectRow(r);
+            grdArquivos->setFocus();
+            AtualizarBotoes();
+            return;
+        }
+    }
+    Mensagem(QStringLiteral("AE0092"), mtInformacao);
 }
 
 void TfrmArquivosEnviadosNv::RegistrarProtocolo() {

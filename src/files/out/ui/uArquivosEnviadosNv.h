@@ -2,7 +2,8 @@
 // "Consulta de Arquivos Gerados para Envio à NOVRA": the register of the files
 // generated for the operator (termination files, resend and balance requests),
 // the companies of the selected entry, deleting an entry with its guides and
-// registering the secure channel's receipt of a sent file.
+// sealing a termination file again, finding entries by protocol, inscription
+// or PIS, and registering the secure channel's receipt of a sent file.
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -19,6 +20,8 @@ public:
     QTabWidget* pgcArquivos;
     QTableWidget* grdArquivos;
     QTableWidget* grdEmpresas;
+    QPushButton* btnSalvar;
+    QPushButton* btnLocalizar;
     QPushButton* btnExcluir;
     QPushButton* btnProtocolo;
     QPushButton* btnFechar;
@@ -27,13 +30,20 @@ public:
     bool Carregar();
     // The identifier of the selected entry (empty when none).
     QString Selecionado() const;
+    // The type (3, 6, 7, 9) of the selected entry; 0 when none.
+    int TipoSelecionado() const;
     void Excluir();
+    // Seals the selected termination file again into a place the user chooses.
+    void SalvarArquivo();
+    // Finds entries by protocol, inscription or PIS (filter dialog).
+    void Localizar();
     void RegistrarProtocolo();
     // Tests replace the receipt's open dialog.
     static void DefinirEscolhaRecibo(std::function<QString(QWidget*)> f);
 
 private:
     void MostrarDetalhes();
+    void AtualizarBotoes();
 };
 
 // Opens the consultation (modal).
