@@ -27,6 +27,7 @@
 #include "maintenance/ui/uBackup.h"
 #include "maintenance/ui/uRestaurarBackup.h"
 #include "calc/unDatasProcesso.h"
+#include "registry/ui/uDadosComplementares.h"
 #include "registry/ui/uEmpresas.h"
 #include "registry/ui/uResponsavel.h"
 #include "registry/ui/uSelecionarEmpresas.h"
@@ -188,7 +189,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     connect(frmEmpresas1, &TfrmEmpresas::NovoTrabalhador, this,
             [this] { Executar([this] { NaoDisponivel(T("O cadastro de trabalhadores")); }); });
     frmFuncionarios1 = PainelVazio("frmFuncionarios1", T("Cadastro de trabalhador e vínculo"));
-    frmDadosComplementares1 = PainelVazio("frmDadosComplementares1", T("Dados complementares do vínculo"));
+    frmDadosComplementares1 = new TfrmDadosComplementares;
+    frmDadosComplementares1->setObjectName("frmDadosComplementares1");
+    connect(frmDadosComplementares1, &TfrmDadosComplementares::Simular, this,
+            [this] { Executar([this] { Simulacao(); }); });
     frmAbreMovimento1 = new TfrmAbreMovimento;
     frmAbreMovimento1->setObjectName("frmAbreMovimento1");
     frmAbreMovimento1->DefinirExecutor([this](const std::function<void()>& f) { Executar(f); });
@@ -832,7 +836,15 @@ void TfrmPrincipal::NoMudou(TNoArvore* no) {
                 frmEmpresas1->Carregar(Arvore()->Atual().TipoInscricao, Arvore()->Atual().Inscricao);
                 MostrarPainel(frmEmpresas1);
                 break;
-            case 2: MostrarPainel(frmDadosComplementares1); break;
+            case 2: {
+                // Closed bonds and bonds with the guide loaded keep their complements.
+                const TRegistroArvore& r = Arvore()->Atual();
+                frmDadosComplementares1->Carregar({r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, r.DataAdmissao},
+                                                  no->Imagem == imgVinculoFechado ||
+                                                      no->Imagem == imgVinculoGuiaCarregada);
+                MostrarPainel(frmDadosComplementares1);
+                break;
+            }
             default: break;
             }
         }

@@ -26,6 +26,7 @@ class QToolBar;
 class QToolButton;
 class TEmpresa;
 class TfrmAbreMovimento;
+class TfrmDadosComplementares;
 class TfrmEmpresas;
 class TfrmResponsavel;
 class TNoArvore;
@@ -68,7 +69,7 @@ public:
     TfrmResponsavel* frmResponsavel1;
     TfrmEmpresas* frmEmpresas1;
     QFrame* frmFuncionarios1;
-    QFrame* frmDadosComplementares1;
+    TfrmDadosComplementares* frmDadosComplementares1;
     TfrmAbreMovimento* frmAbreMovimento1;
 
     // Commands.
