@@ -1,7 +1,6 @@
 #include "registry/ui/uAdicionarCompetencia.h"
 
 #include "registry/unTComplementoSaldo.h"
-#include "store/unTDBUtils.h"
 #include "store/unTErro.h"
 #include "store/unTUtilitarios.h"
 
@@ -80,41 +79,25 @@ void TfrmAdicionarCompetencia::Falha(const QString& codigo, QWidget* campo) {
 }
 
 bool TfrmAdicionarCompetencia::Validar() {
-    const QString mes = cmbMes->currentText().trimmed();
-    const QString ano = cmbAno->currentText().trimmed();
-    if (mes.isEmpty()) {
-        Falha(QStringLiteral("0278"), cmbMes);
-        return false;
-    }
-    if (ano.isEmpty()) {
-        Falha(QStringLiteral("0279"), cmbAno);
-        return false;
-    }
-    const double remuneracao = LerValor(edtRemuneracao->text());
-    if (remuneracao <= 0) {
-        Falha(QStringLiteral("0274"), edtRemuneracao);
-        return false;
-    }
     TComplementoSaldo c;
     c.DefinirChave(FChave);
-    c.Mes = mes;
-    c.Ano = ano;
-    c.Remuneracao = remuneracao;
-    if (!c.ValidarCompetencia(true)) {
-        // The year alone is at fault for 0102; the competence as a whole otherwise.
-        Falha(c.CodigoMensagem(), c.CodigoMensagem() == QLatin1String("0102") ? cmbAno : cmbMes);
+    c.Complemento = QString::number(FComplemento);
+    c.Mes = cmbMes->currentText().trimmed();
+    c.Ano = cmbAno->currentText().trimmed();
+    c.Remuneracao = LerValor(edtRemuneracao->text());
+    if (!c.ValidarNovaCompetencia()) {
+        // The field at fault: the year alone, the remuneration, or the
+        // competence as a whole (its month).
+        const QString codigo = c.CodigoMensagem().right(4);
+        QWidget* campo = cmbMes;
+        if (codigo == QLatin1String("0279") || codigo == QLatin1String("0102")) campo = cmbAno;
+        else if (codigo == QLatin1String("0274")) campo = edtRemuneracao;
+        Falha(c.CodigoMensagem().isEmpty() ? QStringLiteral("0144") : c.CodigoMensagem(), campo);
         return false;
     }
-    if (TNegocio::Existe(DBUtils(), "SELECT NU_INSCRICAO FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + FChave.Condicao() +
-                                        " AND NU_COMPLEMENTO = " + QString::number(FComplemento) +
-                                        " AND AA_COMPETENCIA = " + QString::number(ano.toInt()) +
-                                        " AND MM_COMPETENCIA = " + QString::number(mes.toInt()))) {
-        Falha(QStringLiteral("0292"), cmbMes);
-        return false;
-    }
-    FMes = mes;
-    FAno = ano;
-    FRemuneracao = remuneracao;
+    FMes = c.Mes;
+    FAno = c.Ano;
+    FRemuneracao = c.Remuneracao;
     return true;
 }
 

@@ -246,13 +246,9 @@ void TfrmDadosComplementares::Atualizar() {
 void TfrmDadosComplementares::NovoComplemento() {
     if (!FCarregado || FBloqueado) return;
     try {
-        if (!(DataPagamento > 0)) {
-            Falha(QStringLiteral("0062"));
-            return;
-        }
         TComplementoSaldo c;
         c.DefinirChave(FChave);
-        if (!c.ValidarPermitido()) {
+        if (!c.ValidarNovoComplemento()) {
             Falha(c.CodigoMensagem());
             return;
         }
@@ -275,30 +271,14 @@ void TfrmDadosComplementares::Incluir(const QString& mes, const QString& ano, do
     c.Mes = mes;
     c.Ano = ano;
     c.Remuneracao = remuneracao;
-    TDBUtils* bd = DBUtils();
-    // A transaction someone else opened is not this screen's to end.
-    bd->IniciarTransacao();
-    bool ok = false;
-    try {
-        ok = c.Incluir() && c.AtualizarTotal();
-        if (ok) bd->Commit();
-        else bd->Rollback();
-    } catch (const std::exception&) {
-        try {
-            if (bd->EmTransacao()) bd->Rollback();
-        } catch (...) {
-        }
-        ok = false;
-    }
-    if (!ok) {
+    if (!c.IncluirCompetencia()) {
         if (c.CodigoMensagem() == QLatin1String("0372")) {
             TCursorNormal cursor;
             // The competence whose restatement index is missing and the loaded edition.
             Utilitarios()->MostrarMensagemTexto(
                 Prefixo() + "0372", mtAviso, 0, QString(), bOK,
-                {mes + "/" + ano, DataEdital > 0
-                                      ? DataParaQDate(DataEdital).toString("dd/MM/yyyy")
-                                      : QStringLiteral("00/00/0000")},
+                {mes + "/" + ano,
+                 DataEdital > 0 ? DataParaQDate(DataEdital).toString("dd/MM/yyyy") : QStringLiteral("00/00/0000")},
                 BOTOES_OK);
         } else {
             Falha(QStringLiteral("0144"));
@@ -335,17 +315,8 @@ void TfrmDadosComplementares::Excluir() {
         c.Complemento = QString::number(pgcComplementos->currentIndex() + 1);
         c.Mes = competencia.mid(0, 2);
         c.Ano = competencia.mid(3, 4);
-        TDBUtils* bd = DBUtils();
-        bd->IniciarTransacao();
-        try {
-            c.Excluir(false, true);
-            bd->Commit();
-        } catch (const std::exception&) {
-            try {
-                if (bd->EmTransacao()) bd->Rollback();
-            } catch (...) {
-            }
-            Falha(QStringLiteral("0144"));
+        if (!c.ExcluirCompetencia()) {
+            Falha(c.CodigoMensagem());
             return;
         }
         Atualizar();
