@@ -13,8 +13,10 @@
 #include "guides/unTCatalogoRelatorios.h"
 #include "guides/unTConsultaGuias.h"
 #include "guides/unTPintorRelatorio.h"
+#include "registry/unTAlteracaoCadastral.h"
 #include "registry/unTComplementoSaldo.h"
 #include "registry/unTInconsistencia.h"
+#include "registry/unTTrabalhador.h"
 #include "registry/unTVinculo.h"
 #include "calc/unTCalculo.h"
 #include "app/unTArvore.h"
@@ -201,6 +203,16 @@ const char* const AJUDA =
     "                           uma transação; excluir retira a competência e atualiza o\n"
     "                           total em uma transação; ambos imprimem a competência e o\n"
     "                           total (valores com '.'); recusa: a mensagem e código 1\n"
+    "  alteracao-cadastral listar\n"
+    "  alteracao-cadastral adotar|confirmar --vinculo CHAVE --conta NUMERO\n"
+    "                           alterações cadastrais de nome pendentes (listar:\n"
+    "                           tipo;inscricao;pis;categoria;admissao;nome_cadastro;\n"
+    "                           nome_operador;conta); adotar grava no cadastro o nome que\n"
+    "                           o operador tem na conta (se a regra do nome o aceitar) e\n"
+    "                           retira as alterações do vínculo; confirmar confirma a\n"
+    "                           alteração da conta (enviada com o arquivo rescisório) e\n"
+    "                           descarta as outras pendentes do vínculo; cada resposta em\n"
+    "                           uma transação; recusa: a mensagem e código 1\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto; 130 e 143 interrompido por\n"
@@ -1443,6 +1455,71 @@ int ComplementoCli(TIbxUtils&, const QStringList& args) {
     return 0;
 }
 
+// The user's answer to the pending name changes, as the tree's change node gives it.
+int AlteracaoCadastralCli(TIbxUtils& bd, const QStringList& args) {
+    const char* const uso = "uso: tolv-cli alteracao-cadastral listar\n"
+                            "     tolv-cli alteracao-cadastral adotar|confirmar --vinculo CHAVE --conta NUMERO\n"
+                            "     (CHAVE = TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa)\n";
+    const QString sub = args.value(0);
+    if (sub == "listar" && args.size() == 1) {
+        TAlteracaoCadastral a;
+        Saida() << "tipo;inscricao;pis;categoria;admissao;nome_cadastro;nome_operador;conta\n";
+        if (!a.ListarPendentes()) return 0;
+        for (a.Primeiro(); !a.Fim(); a.Proximo()) {
+            const TChaveVinculo chave{a.TipoInscricao.toInt(), a.Inscricao.toLongLong(), a.PIS.toLongLong(),
+                                      a.Categoria.toInt(), a.Admissao};
+            TTrabalhador t;
+            const QString nome = t.CarregarPorPIS(chave.pis) ? t.Nome.trimmed() : QString();
+            Saida() << chave.tipoInscricao << ";" << chave.inscricao << ";"
+                    << QString::number(chave.pis).rightJustified(11, '0') << ";" << chave.categoria << ";"
+                    << DataTexto(chave.admissao) << ";" << nome << ";"
+                    << TAlteracaoCadastral::NomeOperador(chave, a.EmpregadoNovra) << ";" << a.EmpregadoNovra.trimmed()
+                    << "\n";
+        }
+        return 0;
+    }
+    if ((sub != "adotar" && sub != "confirmar") || args.size() != 5 || args.at(1) != "--vinculo" ||
+        args.at(3) != "--conta" || args.at(4).trimmed().isEmpty()) {
+        Erro() << uso;
+        return 2;
+    }
+    TEscopoMovimento escopo;
+    if (!LerEscopo({"--vinculo", args.at(2)}, escopo) || escopo.tipo != TEscopoMovimento::Vinculo) {
+        Erro() << "Vínculo inválido: " << args.at(2) << "\n" << uso;
+        return 2;
+    }
+    const TChaveVinculo chave = escopo.chave;
+    const QString conta = args.at(4).trimmed();
+    QString nome = TAlteracaoCadastral::NomeOperador(chave, conta);
+    if (nome.isEmpty() ||
+        !TNegocio::Existe(&bd, "SELECT NU_PIS FROM SVADBG05_ALTERACAO_CADASTRAL WHERE " + chave.Condicao() +
+                                   " AND NU_TIPO_ALTERACAO = " + QString::number(TAlteracaoCadastral::ALTERACAO_NOME) +
+                                   " AND IC_CONFIRMACAO = 'N' AND NU_EMPREGADO_NOVRA_ALT_CDSTL = " +
+                                   TUtilitarios::SqlCitado(conta))) {
+        Erro() << "Alteração cadastral pendente não encontrada: vínculo " << args.at(2) << ", conta " << conta << "\n";
+        return 1;
+    }
+    const bool adota = sub == "adotar";
+    QString codigo;
+    bd.IniciarTransacao();
+    try {
+        if (!TAlteracaoCadastral::Responder(chave, adota ? QChar('N') : QChar('S'), nome, codigo)) {
+            bd.Rollback();
+            Erro() << TextoMensagem("99" + codigo) << "\n";
+            return 1;
+        }
+        bd.Commit();
+    } catch (const ENegocio& e) {
+        DesfazerSemFalha(bd);
+        Erro() << e.what() << "\n";
+        return 1;
+    }
+    if (adota) Saida() << "pis;nome\n" << QString::number(chave.pis).rightJustified(11, '0') << ";" << nome << "\n";
+    else Saida() << "pis;conta;confirmacao\n" << QString::number(chave.pis).rightJustified(11, '0') << ";" << conta
+                 << ";S\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -1500,6 +1577,7 @@ int main(int argc, char* argv[]) {
         {"baixar-instituicoes", BaixarInstituicoesCli},
         {"guias", GuiasCli},
         {"complemento", ComplementoCli},
+        {"alteracao-cadastral", AlteracaoCadastralCli},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {

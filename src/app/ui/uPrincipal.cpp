@@ -342,23 +342,20 @@ void TfrmPrincipal::ConfirmarAlteracao(TNoArvore* no) {
     try {
         const int r = Utilitarios()->MostrarMensagem("990301", mtConfirmacao, 0, QString(), bNao,
                                                      ConjuntoBotoes({bSim, bNao, bCancelar}));
+        const TChaveVinculo chaveVinculo{chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria,
+                                         chave.DataAdmissao};
+        QString codigo;
         if (r == mrNo) {
             // The operator's name is adopted into the registry, if the name rule accepts it.
-            TTrabalhador t;
-            t.Nome = nome;
-            if (t.ValidarNome()) {
-                nome = t.Nome;
-                TAlteracaoCadastral::Confirmar(chave.TipoInscricao, chave.Categoria, QChar('N'), nome,
-                                               chave.DataAdmissao, chave.PIS, chave.Inscricao);
+            if (TAlteracaoCadastral::Responder(chaveVinculo, QChar('N'), nome, codigo)) {
                 desfecho = adotado;
             } else {
-                Utilitarios()->MostrarMensagem("99" + t.CodigoMensagem(), mtAviso);
+                Utilitarios()->MostrarMensagem("99" + codigo, mtAviso);
                 desfecho = voltar;
             }
         } else if (r == mrYes) {
             Utilitarios()->MostrarMensagem("990302", mtInformacao);
-            TAlteracaoCadastral::Confirmar(chave.TipoInscricao, chave.Categoria, QChar('S'), nome,
-                                           chave.DataAdmissao, chave.PIS, chave.Inscricao);
+            TAlteracaoCadastral::Responder(chaveVinculo, QChar('S'), nome, codigo);
             desfecho = confirmado;
         } else {
             desfecho = voltar;
