@@ -16,6 +16,7 @@
 #include "store/unTDBUtils.h"
 #include "store/unTInterfaceUsuario.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -45,6 +46,12 @@ public:
 };
 
 void Sql(const QString& s) { DBUtils()->ExecutarSQL(s); }
+
+QString Valor(const QString& sql) {
+    auto ds = DBUtils()->AbrirConsulta(sql);
+    ds->First();
+    return ds->Eof() ? QString() : ds->Fields(0).AsString().trimmed();
+}
 
 const char* const CHAVE = "NU_TIPO_INSO_EMPRA = 1 AND NU_INSCRICAO = 11444777000161 AND NU_PIS = 12345678919 "
                           "AND NU_CATEGORIA = 1 AND DT_ADMISSAO_VINCULO = '2010-01-04'";
@@ -172,6 +179,7 @@ private slots:
     void totaisPorEstado();
     void valorDigitado_data();
     void valorDigitado();
+    void estadoSegueComandos();
 
 private:
     TRoteiro FRoteiro;
@@ -430,6 +438,23 @@ void TesteComplementos::valorDigitado() {
     QFETCH(QString, texto);
     QFETCH(double, valor);
     QCOMPARE(TfrmAdicionarCompetencia::LerValor(texto), valor);
+}
+
+void TesteComplementos::estadoSegueComandos() {
+    // Unmarking the bond from the tree's commands: the screen shown follows.
+    TAmbienteTeste amb;
+    Dados(1);
+    TfrmPrincipal w;
+    TfrmDadosComplementares* f = Abrir(w);
+    QVERIFY(f);
+    QVERIFY(f->btnSimulacao->isEnabled());
+    QVERIFY(w.actDesmarcar->isEnabled());
+    w.actDesmarcar->trigger();
+    QCOMPARE(Valor(QString("SELECT IC_ESTADO_MOVIMENTO FROM SVADBG04_VINCULO_EMPREGATICIO WHERE ") + CHAVE),
+             QString("0"));
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(f));
+    QVERIFY(!f->btnSimulacao->isEnabled());
+    QVERIFY(f->btnNovoComplemento->isEnabled());
 }
 
 QTEST_MAIN(TesteComplementos)

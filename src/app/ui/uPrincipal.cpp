@@ -833,15 +833,10 @@ void TfrmPrincipal::NoMudou(TNoArvore* no) {
                 frmEmpresas1->Carregar(Arvore()->Atual().TipoInscricao, Arvore()->Atual().Inscricao);
                 MostrarPainel(frmEmpresas1);
                 break;
-            case 2: {
-                // Closed bonds and bonds with the guide loaded keep their complements.
-                const TRegistroArvore& r = Arvore()->Atual();
-                frmDadosComplementares1->Carregar({r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, r.DataAdmissao},
-                                                  no->Imagem == imgVinculoFechado ||
-                                                      no->Imagem == imgVinculoGuiaCarregada);
+            case 2:
+                CarregarComplementos();
                 MostrarPainel(frmDadosComplementares1);
                 break;
-            }
             default: break;
             }
         }
@@ -902,11 +897,23 @@ void TfrmPrincipal::SairEdicao(QWidget* tela) {
     if (!Travada() && isVisible()) tvwArvore->setFocus();
 }
 
+void TfrmPrincipal::CarregarComplementos() {
+    TNoArvore* no = NoSelecionado();
+    if (!no || no->Nivel() != 2 || !Arvore()->SelecionarNo(no)) return;
+    const TRegistroArvore& r = Arvore()->Atual();
+    // Closed bonds and bonds with the guide loaded keep their complements.
+    frmDadosComplementares1->Carregar({r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, r.DataAdmissao},
+                                      no->Imagem == imgVinculoFechado || no->Imagem == imgVinculoGuiaCarregada);
+}
+
 void TfrmPrincipal::Executar(const std::function<void()>& f) {
     TTravaPrincipal trava(this);
     TCursorEspera cursor;
     try {
         f();
+        // A command may have changed the bond's movement state: the
+        // complements screen shown follows it.
+        if (Aba() == abaMovimento && pnlDireita->currentWidget() == frmDadosComplementares1) CarregarComplementos();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         TratarExcecao(e);

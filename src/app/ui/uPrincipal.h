@@ -167,6 +167,8 @@ private:
     void RecarregarArvore(bool comProgresso);
     // The user's answer to a pending name change (a level-3 node).
     void ConfirmarAlteracao(TNoArvore* no);
+    // Shows the complements of the selected bond (tab "&Movimento").
+    void CarregarComplementos();
     static TfrmPrincipal*& JanelaRecarga();
 
     std::unique_ptr<TResponsavel> FResponsavel;
