@@ -10,6 +10,7 @@
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
 #include "calc/unDatasProcesso.h"
+#include "registry/ui/uDadosComplementares.h"
 #include "registry/ui/uEmpresas.h"
 #include "registry/ui/uResponsavel.h"
 #include "store/unTDBUtils.h"

@@ -13,7 +13,11 @@
 #include "guides/unTCatalogoRelatorios.h"
 #include "guides/unTConsultaGuias.h"
 #include "guides/unTPintorRelatorio.h"
+#include "registry/unTAlteracaoCadastral.h"
+#include "registry/unTComplementoSaldo.h"
 #include "registry/unTInconsistencia.h"
+#include "registry/unTTrabalhador.h"
+#include "registry/unTVinculo.h"
 #include "calc/unTCalculo.h"
 #include "app/unTArvore.h"
 #include "calc/unTMovimento.h"
@@ -34,6 +38,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cerrno>
@@ -197,6 +202,29 @@ const char* const AJUDA =
     "  guias excluir CODIGO...  exclui as guias da empresa (e as individuais) em uma\n"
     "                           transação; vínculos com guia processada que ficam sem guia\n"
     "                           paga voltam ao estado 2; imprime guias;vinculos\n"
+    "  complemento listar --vinculo CHAVE\n"
+    "  complemento incluir --vinculo CHAVE --tipo 1|2|3 --competencia mm/aaaa --remuneracao VALOR\n"
+    "  complemento excluir --vinculo CHAVE --tipo 1|2|3 --competencia mm/aaaa\n"
+    "                           complementos de saldo do vínculo (CHAVE =\n"
+    "                           TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa); tipo 1 não\n"
+    "                           recolhidos, 2 recolhidos e não processados, 3 recolhidos\n"
+    "                           e não individualizados. listar imprime\n"
+    "                           tipo;competencia;remuneracao;deposito e TOTAL;valor (o\n"
+    "                           total do vínculo); incluir confere a competência como a\n"
+    "                           tela, calcula o depósito e grava-o com o novo total em\n"
+    "                           uma transação; excluir retira a competência e atualiza o\n"
+    "                           total em uma transação; ambos imprimem a competência e o\n"
+    "                           total (valores com '.'); recusa: a mensagem e código 1\n"
+    "  alteracao-cadastral listar\n"
+    "  alteracao-cadastral adotar|confirmar --vinculo CHAVE --conta NUMERO\n"
+    "                           alterações cadastrais de nome pendentes (listar:\n"
+    "                           tipo;inscricao;pis;categoria;admissao;nome_cadastro;\n"
+    "                           nome_operador;conta); adotar grava no cadastro o nome que\n"
+    "                           o operador tem na conta (se a regra do nome o aceitar) e\n"
+    "                           retira as alterações do vínculo; confirmar confirma a\n"
+    "                           alteração da conta (enviada com o arquivo rescisório) e\n"
+    "                           descarta as outras pendentes do vínculo; cada resposta em\n"
+    "                           uma transação; recusa: a mensagem e código 1\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
     "Códigos de saída: 0 sucesso; 1 falha; 2 uso incorreto; 130 e 143 interrompido por\n"
@@ -1425,6 +1453,181 @@ int GuiasCli(TIbxUtils& bd, const QStringList& args) {
     return 2;
 }
 
+// The balance complements of one bond, as the complement screen keeps them.
+const char* const AJUDA_COMPLEMENTO =
+    "uso: tolv-cli complemento listar --vinculo CHAVE\n"
+    "     tolv-cli complemento incluir --vinculo CHAVE --tipo 1|2|3 --competencia mm/aaaa --remuneracao VALOR\n"
+    "     tolv-cli complemento excluir --vinculo CHAVE --tipo 1|2|3 --competencia mm/aaaa\n"
+    "     (CHAVE = TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa; tipo 1 não recolhidos, 2 recolhidos e não\n"
+    "     processados, 3 recolhidos e não individualizados; VALOR com '.' e até duas casas)\n";
+
+int ComplementoCli(TIbxUtils&, const QStringList& args) {
+    const QString uso = QString::fromUtf8(AJUDA_COMPLEMENTO);
+    const QString sub = args.value(0);
+    if (sub != "listar" && sub != "incluir" && sub != "excluir") {
+        Erro() << uso;
+        return 2;
+    }
+    QString vinculo, tipo, competencia, remuneracao;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        QString* destino = a == "--vinculo" ? &vinculo : a == "--tipo" ? &tipo : a == "--competencia" ? &competencia
+                                                 : a == "--remuneracao" ? &remuneracao : nullptr;
+        if (!destino || i + 1 >= args.size() || !destino->isEmpty()) {
+            Erro() << "Argumento inválido: " << a << "\n" << uso;
+            return 2;
+        }
+        *destino = args.at(++i);
+    }
+    TEscopoMovimento escopo;
+    if (!LerEscopo({"--vinculo", vinculo}, escopo) || escopo.tipo != TEscopoMovimento::Vinculo) {
+        Erro() << "Vínculo inválido: " << vinculo << "\n" << uso;
+        return 2;
+    }
+    const bool lista = sub == "listar";
+    static const QRegularExpression reCompetencia("^(\\d{2})/(\\d{4})$");
+    static const QRegularExpression reValor("^\\d{1,13}(\\.\\d{1,2})?$");
+    const QRegularExpressionMatch m = reCompetencia.match(competencia);
+    if (!lista && (!QRegularExpression("^[123]$").match(tipo).hasMatch() || !m.hasMatch())) {
+        Erro() << "Informe --tipo 1, 2 ou 3 e --competencia mm/aaaa.\n" << uso;
+        return 2;
+    }
+    if (sub == "incluir" ? !reValor.match(remuneracao).hasMatch() : !remuneracao.isEmpty()) {
+        Erro() << (sub == "incluir" ? "Informe --remuneracao com '.' e até duas casas (1234.56).\n"
+                                    : "--remuneracao só se usa em incluir.\n")
+               << uso;
+        return 2;
+    }
+    const TChaveVinculo chave = escopo.chave;
+    TComplementoSaldo c;
+    c.DefinirChave(chave);
+    if (!TNegocio::Existe(DBUtils(), "SELECT NU_PIS FROM SVADBG04_VINCULO_EMPREGATICIO WHERE " + chave.Condicao())) {
+        Erro() << "Vínculo não encontrado: " << vinculo << "\n";
+        return 1;
+    }
+    auto total = [&chave] {
+        auto ds = DBUtils()->AbrirConsulta("SELECT SUM(VR_DEPOSITO) FROM SVADBG07_COMPLEMENTO_SALDO WHERE " +
+                                           chave.Condicao());
+        ds->First();
+        return ds->Fields(0).IsNull() ? 0.0 : ds->Fields(0).AsFloat();
+    };
+    if (lista) {
+        if (!c.ListarPorVinculo(chave)) {
+            Erro() << TextoMensagem(c.CodigoMensagem().isEmpty() ? "0144" : c.CodigoMensagem()) << "\n";
+            return 1;
+        }
+        Saida() << "tipo;competencia;remuneracao;deposito\n";
+        for (c.Primeiro(); !c.Fim(); c.Proximo())
+            if (!c.Complemento.trimmed().isEmpty())
+                Saida() << c.Complemento.trimmed() << ";" << c.Mes << "/" << c.Ano << ";" << Valor2(c.Remuneracao)
+                        << ";" << Valor2(c.Deposito) << "\n";
+        Saida() << "TOTAL;" << Valor2(total()) << "\n";
+        return 0;
+    }
+    // A closed bond, or one whose guide was loaded, keeps its complements.
+    const int estado = c.Vinculo()->EstadoMovimento;
+    if (estado == 2 || estado == 3) {
+        Erro() << "Vínculo fechado ou com guia processada carregada: os complementos não podem ser alterados.\n";
+        return 1;
+    }
+    c.Complemento = tipo;
+    c.Mes = m.captured(1);
+    c.Ano = m.captured(2);
+    const QString prefixo = QString::number(42 + tipo.toInt());
+    if (sub == "incluir") {
+        c.Remuneracao = remuneracao.toDouble();
+        if (!c.ValidarNovoComplemento() || !c.ValidarNovaCompetencia()) {
+            Erro() << TextoMensagem(prefixo + c.CodigoMensagem()) << "\n";
+            return 1;
+        }
+        if (!c.IncluirCompetencia()) {
+            Erro() << TextoMensagem(prefixo + c.CodigoMensagem(), competencia) << "\n";
+            return 1;
+        }
+        Saida() << "tipo;competencia;remuneracao;deposito;total\n"
+                << tipo << ";" << competencia << ";" << Valor2(c.Remuneracao) << ";" << Valor2(c.Deposito) << ";"
+                << Valor2(total()) << "\n";
+        return 0;
+    }
+    if (!TNegocio::Existe(DBUtils(), "SELECT NU_PIS FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + chave.Condicao() +
+                                         " AND NU_COMPLEMENTO = " + tipo + " AND AA_COMPETENCIA = " + c.Ano +
+                                         " AND MM_COMPETENCIA = " + QString::number(c.Mes.toInt()))) {
+        Erro() << "Competência não encontrada: " << competencia << " (tipo " << tipo << ")\n";
+        return 1;
+    }
+    if (!c.ExcluirCompetencia()) {
+        Erro() << TextoMensagem(prefixo + c.CodigoMensagem()) << "\n";
+        return 1;
+    }
+    Saida() << "tipo;competencia;total\n" << tipo << ";" << competencia << ";" << Valor2(total()) << "\n";
+    return 0;
+}
+
+// The user's answer to the pending name changes, as the tree's change node gives it.
+int AlteracaoCadastralCli(TIbxUtils& bd, const QStringList& args) {
+    const char* const uso = "uso: tolv-cli alteracao-cadastral listar\n"
+                            "     tolv-cli alteracao-cadastral adotar|confirmar --vinculo CHAVE --conta NUMERO\n"
+                            "     (CHAVE = TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa)\n";
+    const QString sub = args.value(0);
+    if (sub == "listar" && args.size() == 1) {
+        TAlteracaoCadastral a;
+        Saida() << "tipo;inscricao;pis;categoria;admissao;nome_cadastro;nome_operador;conta\n";
+        if (!a.ListarPendentes()) return 0;
+        for (a.Primeiro(); !a.Fim(); a.Proximo()) {
+            const TChaveVinculo chave{a.TipoInscricao.toInt(), a.Inscricao.toLongLong(), a.PIS.toLongLong(),
+                                      a.Categoria.toInt(), a.Admissao};
+            TTrabalhador t;
+            const QString nome = t.CarregarPorPIS(chave.pis) ? t.Nome.trimmed() : QString();
+            Saida() << chave.tipoInscricao << ";" << chave.inscricao << ";"
+                    << QString::number(chave.pis).rightJustified(11, '0') << ";" << chave.categoria << ";"
+                    << DataTexto(chave.admissao) << ";" << nome << ";"
+                    << TAlteracaoCadastral::NomeOperador(chave, a.EmpregadoNovra) << ";" << a.EmpregadoNovra.trimmed()
+                    << "\n";
+        }
+        return 0;
+    }
+    if ((sub != "adotar" && sub != "confirmar") || args.size() != 5 || args.at(1) != "--vinculo" ||
+        args.at(3) != "--conta" || args.at(4).trimmed().isEmpty()) {
+        Erro() << uso;
+        return 2;
+    }
+    TEscopoMovimento escopo;
+    if (!LerEscopo({"--vinculo", args.at(2)}, escopo) || escopo.tipo != TEscopoMovimento::Vinculo) {
+        Erro() << "Vínculo inválido: " << args.at(2) << "\n" << uso;
+        return 2;
+    }
+    const TChaveVinculo chave = escopo.chave;
+    const QString conta = args.at(4).trimmed();
+    QString nome = TAlteracaoCadastral::NomeOperador(chave, conta);
+    if (nome.isEmpty() ||
+        !TNegocio::Existe(&bd, "SELECT NU_PIS FROM SVADBG05_ALTERACAO_CADASTRAL WHERE " + chave.Condicao() +
+                                   " AND NU_TIPO_ALTERACAO = " + QString::number(TAlteracaoCadastral::ALTERACAO_NOME) +
+                                   " AND IC_CONFIRMACAO = 'N' AND NU_EMPREGADO_NOVRA_ALT_CDSTL = " +
+                                   TUtilitarios::SqlCitado(conta))) {
+        Erro() << "Alteração cadastral pendente não encontrada: vínculo " << args.at(2) << ", conta " << conta << "\n";
+        return 1;
+    }
+    const bool adota = sub == "adotar";
+    QString codigo;
+    bd.IniciarTransacao();
+    try {
+        if (!TAlteracaoCadastral::Responder(chave, adota ? QChar('N') : QChar('S'), nome, codigo)) {
+            bd.Rollback();
+            Erro() << TextoMensagem("99" + codigo) << "\n";
+            return 1;
+        }
+        bd.Commit();
+    } catch (const ENegocio& e) {
+        DesfazerSemFalha(bd);
+        Erro() << e.what() << "\n";
+        return 1;
+    }
+    if (adota) Saida() << "pis;nome\n" << QString::number(chave.pis).rightJustified(11, '0') << ";" << nome << "\n";
+    else Saida() << "pis;conta;confirmacao\n" << QString::number(chave.pis).rightJustified(11, '0') << ";" << conta
+                 << ";S\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -1457,6 +1660,10 @@ int main(int argc, char* argv[]) {
         Saida() << QString::fromUtf8(AJUDA_MOVIMENTO);
         return 0;
     }
+    if (comando == "complemento" && args.value(0) == "--help") {
+        Saida() << QString::fromUtf8(AJUDA_COMPLEMENTO);
+        return 0;
+    }
     const std::map<QString, std::function<int(TIbxUtils&, const QStringList&)>> comandos = {
         {"consultar", Consultar},
         {"importar-folha", ImportarFolhaCli},
@@ -1478,6 +1685,8 @@ int main(int argc, char* argv[]) {
         {"gerar-arquivo-indices", GerarArquivoIndicesCli},
         {"baixar-instituicoes", BaixarInstituicoesCli},
         {"guias", GuiasCli},
+        {"complemento", ComplementoCli},
+        {"alteracao-cadastral", AlteracaoCadastralCli},
     };
     auto it = comandos.find(comando);
     if (it == comandos.end()) {

@@ -149,3 +149,33 @@ void TAlteracaoCadastral::Confirmar(int tipoInscricao, int categoria, QChar resp
                    " AND NU_EMPREGADO_NOVRA_ALT_CDSTL IN (" + contas.join(", ") + ")");
     bd.ExecutarSQL("DELETE FROM SVADBG05_ALTERACAO_CADASTRAL" + condicao + " AND IC_CONFIRMACAO = 'N'");
 }
+
+bool TAlteracaoCadastral::Responder(const TChaveVinculo& chave, QChar resposta, QString& nome, QString& codigo) {
+    codigo.clear();
+    if (resposta.toUpper() == QChar('N')) {
+        TTrabalhador t;
+        t.Nome = nome;
+        if (!t.ValidarNome()) {
+            codigo = t.CodigoMensagem();
+            return false;
+        }
+        nome = t.Nome;
+    }
+    Confirmar(chave.tipoInscricao, chave.categoria, resposta, nome, chave.admissao, chave.pis, chave.inscricao);
+    return true;
+}
+
+bool TAlteracaoCadastral::ListarPendentes() {
+    return Consultar("WHERE ALTCAD.IC_CONFIRMACAO = 'N' AND ALTCAD.NU_TIPO_ALTERACAO = " +
+                     QString::number(ALTERACAO_NOME) +
+                     " ORDER BY ALTCAD.NU_TIPO_INSO_EMPRA, ALTCAD.NU_INSCRICAO, ALTCAD.NU_PIS, ALTCAD.NU_CATEGORIA, "
+                     "ALTCAD.DT_ADMISSAO_VINCULO, ALTCAD.NU_EMPREGADO_NOVRA_ALT_CDSTL");
+}
+
+QString TAlteracaoCadastral::NomeOperador(const TChaveVinculo& chave, const QString& conta) {
+    auto ds = DBUtils()->AbrirConsulta("SELECT NO_EMPREGADO FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE " +
+                                       chave.Condicao() + " AND NU_EMPREGADO_NOVRA = " + Texto(conta.trimmed()));
+    if (ds->IsEmpty()) return QString();
+    ds->First();
+    return ds->FieldByName("NO_EMPREGADO").AsString().trimmed();
+}

@@ -4,6 +4,7 @@
 // different worker name, created by the balance load; the user either adopts
 // the operator's name (answer 'N') or confirms the change, which is then sent
 // with the termination file.
+#include "registry/unTChaveVinculo.h"
 #include "store/unTNegocio.h"
 
 #include <QString>
@@ -57,6 +58,19 @@ public:
     // raises ENegocio and changes nothing.
     static void Confirmar(int tipoInscricao, int categoria, QChar resposta, const QString& nome, TDateTime admissao,
                           qint64 pis, qint64 inscricao);
+
+    // The user's answer to a pending name change of the bond, inside the
+    // caller's transaction. 'N' (adopt): the operator's name must pass the
+    // worker's name rule; refused → false with the worker's code in codigo and
+    // nothing changed; accepted → nome becomes the name as the rule leaves it
+    // and is adopted (Confirmar 'N'). Any other answer confirms (Confirmar).
+    // Failures propagate.
+    static bool Responder(const TChaveVinculo& chave, QChar resposta, QString& nome, QString& codigo);
+    // The pending name changes ('N', 406) of every bond, by company, PIS and account.
+    bool ListarPendentes();
+    // The name the operator holds on that account of the bond (the text of
+    // the change's node in the tree); empty when there is no such account.
+    static QString NomeOperador(const TChaveVinculo& chave, const QString& conta);
 
     void DefinirSQL() override;
     void Limpar() override;

@@ -7,6 +7,7 @@
 #include "store/unTUtilitarios.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 QString Valor2(double v) {
@@ -345,4 +346,69 @@ bool TComplementoSaldo::ValidarRemuneracao() {
         return false;
     }
     return true;
+}
+
+// ------------------------------------------- the complement screen's units of work
+
+bool TComplementoSaldo::ValidarNovoComplemento() {
+    FCodigoMensagem.clear();
+    if (!(DataPagamento > 0)) {
+        FCodigoMensagem = QStringLiteral("0062");
+        return false;
+    }
+    return ValidarPermitido();
+}
+
+bool TComplementoSaldo::ValidarNovaCompetencia() {
+    FCodigoMensagem.clear();
+    if (Mes.trimmed().isEmpty()) FCodigoMensagem = QStringLiteral("0278");
+    else if (Ano.trimmed().isEmpty()) FCodigoMensagem = QStringLiteral("0279");
+    else if (!(Remuneracao > 0)) FCodigoMensagem = QStringLiteral("0274");
+    if (!FCodigoMensagem.isEmpty()) return false;
+    if (!ValidarCompetencia(true)) return false;
+    if (Existe("SELECT NU_INSCRICAO FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + CondicaoComplemento())) {
+        FCodigoMensagem = QStringLiteral("0292");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// Runs one unit of work in its own transaction: committed when it answers
+// true, rolled back when it answers false or fails. A transaction someone
+// else opened is neither used nor ended: the work does not run.
+bool EmUmaTransacao(TDBUtils* bd, const std::function<bool()>& trabalho) {
+    try {
+        bd->IniciarTransacao();
+    } catch (const std::exception&) {
+        return false;
+    }
+    try {
+        if (trabalho()) {
+            bd->Commit();
+            return true;
+        }
+        bd->Rollback();
+    } catch (const std::exception&) {
+        try {
+            if (bd->EmTransacao()) bd->Rollback();
+        } catch (...) {
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool TComplementoSaldo::IncluirCompetencia() {
+    FCodigoMensagem.clear();
+    const bool ok = EmUmaTransacao(Sessao(), [this] { return Incluir() && AtualizarTotal(); });
+    if (!ok && FCodigoMensagem != QLatin1String("0372")) FCodigoMensagem = QStringLiteral("0144");
+    return ok;
+}
+
+bool TComplementoSaldo::ExcluirCompetencia() {
+    FCodigoMensagem.clear();
+    const bool ok = EmUmaTransacao(Sessao(), [this] { return Excluir(false, true); });
+    if (!ok) FCodigoMensagem = QStringLiteral("0144");
+    return ok;
 }

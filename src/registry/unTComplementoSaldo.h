@@ -93,6 +93,23 @@ public:
     // 0355 a remuneration without competence, 0356 a competence without one.
     bool ValidarRemuneracao();
 
+    // ------------------------------------- the complement screen's units of work
+    // Whether the bond may receive a complement now: 0062 without a payment
+    // date in the open movement, then ValidarPermitido (0489).
+    bool ValidarNovoComplemento();
+    // The checks of a new competence (kind, month, year and remuneration of this
+    // object) in their order: 0278 no month, 0279 no year, 0274 no remuneration,
+    // ValidarCompetencia allowing empty, 0292 the bond already has that
+    // competence of that kind.
+    bool ValidarNovaCompetencia();
+    // Stores the competence and brings the bond's complement total up to date
+    // in one transaction; false with 0372 (no index for the restatement) or
+    // 0144, nothing stored. A transaction already open is left alone (0144).
+    bool IncluirCompetencia();
+    // Deletes the competence and brings the total up to date in one
+    // transaction; false with 0144, nothing changed.
+    bool ExcluirCompetencia();
+
     void DefinirSQL() override;
     void Limpar() override;
     void CarregarAtributos() override;

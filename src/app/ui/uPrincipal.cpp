@@ -28,6 +28,7 @@
 #include "maintenance/ui/uBackup.h"
 #include "maintenance/ui/uRestaurarBackup.h"
 #include "calc/unDatasProcesso.h"
+#include "registry/ui/uDadosComplementares.h"
 #include "registry/ui/uEmpresas.h"
 #include "registry/ui/uResponsavel.h"
 #include "registry/ui/uSelecionarEmpresas.h"
@@ -189,7 +190,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     connect(frmEmpresas1, &TfrmEmpresas::NovoTrabalhador, this,
             [this] { Executar([this] { NaoDisponivel(T("O cadastro de trabalhadores")); }); });
     frmFuncionarios1 = PainelVazio("frmFuncionarios1", T("Cadastro de trabalhador e vínculo"));
-    frmDadosComplementares1 = PainelVazio("frmDadosComplementares1", T("Dados complementares do vínculo"));
+    frmDadosComplementares1 = new TfrmDadosComplementares;
+    frmDadosComplementares1->setObjectName("frmDadosComplementares1");
+    connect(frmDadosComplementares1, &TfrmDadosComplementares::Simular, this,
+            [this] { Executar([this] { Simulacao(); }); });
     frmAbreMovimento1 = new TfrmAbreMovimento;
     frmAbreMovimento1->setObjectName("frmAbreMovimento1");
     frmAbreMovimento1->DefinirExecutor([this](const std::function<void()>& f) { Executar(f); });
@@ -339,23 +343,20 @@ void TfrmPrincipal::ConfirmarAlteracao(TNoArvore* no) {
     try {
         const int r = Utilitarios()->MostrarMensagem("990301", mtConfirmacao, 0, QString(), bNao,
                                                      ConjuntoBotoes({bSim, bNao, bCancelar}));
+        const TChaveVinculo chaveVinculo{chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria,
+                                         chave.DataAdmissao};
+        QString codigo;
         if (r == mrNo) {
             // The operator's name is adopted into the registry, if the name rule accepts it.
-            TTrabalhador t;
-            t.Nome = nome;
-            if (t.ValidarNome()) {
-                nome = t.Nome;
-                TAlteracaoCadastral::Confirmar(chave.TipoInscricao, chave.Categoria, QChar('N'), nome,
-                                               chave.DataAdmissao, chave.PIS, chave.Inscricao);
+            if (TAlteracaoCadastral::Responder(chaveVinculo, QChar('N'), nome, codigo)) {
                 desfecho = adotado;
             } else {
-                Utilitarios()->MostrarMensagem("99" + t.CodigoMensagem(), mtAviso);
+                Utilitarios()->MostrarMensagem("99" + codigo, mtAviso);
                 desfecho = voltar;
             }
         } else if (r == mrYes) {
             Utilitarios()->MostrarMensagem("990302", mtInformacao);
-            TAlteracaoCadastral::Confirmar(chave.TipoInscricao, chave.Categoria, QChar('S'), nome,
-                                           chave.DataAdmissao, chave.PIS, chave.Inscricao);
+            TAlteracaoCadastral::Responder(chaveVinculo, QChar('S'), nome, codigo);
             desfecho = confirmado;
         } else {
             desfecho = voltar;
@@ -840,7 +841,10 @@ void TfrmPrincipal::NoMudou(TNoArvore* no) {
                 frmEmpresas1->Carregar(Arvore()->Atual().TipoInscricao, Arvore()->Atual().Inscricao);
                 MostrarPainel(frmEmpresas1);
                 break;
-            case 2: MostrarPainel(frmDadosComplementares1); break;
+            case 2:
+                CarregarComplementos();
+                MostrarPainel(frmDadosComplementares1);
+                break;
             default: break;
             }
         }
@@ -901,11 +905,23 @@ void TfrmPrincipal::SairEdicao(QWidget* tela) {
     if (!Travada() && isVisible()) tvwArvore->setFocus();
 }
 
+void TfrmPrincipal::CarregarComplementos() {
+    TNoArvore* no = NoSelecionado();
+    if (!no || no->Nivel() != 2 || !Arvore()->SelecionarNo(no)) return;
+    const TRegistroArvore& r = Arvore()->Atual();
+    // Closed bonds and bonds with the guide loaded keep their complements.
+    frmDadosComplementares1->Carregar({r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, r.DataAdmissao},
+                                      no->Imagem == imgVinculoFechado || no->Imagem == imgVinculoGuiaCarregada);
+}
+
 void TfrmPrincipal::Executar(const std::function<void()>& f) {
     TTravaPrincipal trava(this);
     TCursorEspera cursor;
     try {
         f();
+        // A command may have changed the bond's movement state: the
+        // complements screen shown follows it.
+        if (Aba() == abaMovimento && pnlDireita->currentWidget() == frmDadosComplementares1) CarregarComplementos();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         TratarExcecao(e);

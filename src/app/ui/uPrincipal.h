@@ -26,6 +26,7 @@ class QToolBar;
 class QToolButton;
 class TEmpresa;
 class TfrmAbreMovimento;
+class TfrmDadosComplementares;
 class TfrmEmpresas;
 class TfrmResponsavel;
 class TNoArvore;
@@ -68,7 +69,7 @@ public:
     TfrmResponsavel* frmResponsavel1;
     TfrmEmpresas* frmEmpresas1;
     QFrame* frmFuncionarios1;
-    QFrame* frmDadosComplementares1;
+    TfrmDadosComplementares* frmDadosComplementares1;
     TfrmAbreMovimento* frmAbreMovimento1;
 
     // Commands.
@@ -166,6 +167,8 @@ private:
     void RecarregarArvore(bool comProgresso);
     // The user's answer to a pending name change (a level-3 node).
     void ConfirmarAlteracao(TNoArvore* no);
+    // Shows the complements of the selected bond (tab "&Movimento").
+    void CarregarComplementos();
     static TfrmPrincipal*& JanelaRecarga();
 
     std::unique_ptr<TResponsavel> FResponsavel;
