@@ -27,6 +27,7 @@ class QToolButton;
 class TEmpresa;
 class TfrmAbreMovimento;
 class TfrmEmpresas;
+class TfrmFuncionarios;
 class TfrmResponsavel;
 class TNoArvore;
 class TResponsavel;
@@ -67,7 +68,7 @@ public:
     // The five embedded panels.
     TfrmResponsavel* frmResponsavel1;
     TfrmEmpresas* frmEmpresas1;
-    QFrame* frmFuncionarios1;
+    TfrmFuncionarios* frmFuncionarios1;
     QFrame* frmDadosComplementares1;
     TfrmAbreMovimento* frmAbreMovimento1;
 
@@ -145,6 +146,7 @@ private:
     void NaoDisponivel(const QString& funcao);
     void Alterar();
     void NovaEmpresa();
+    void NovoTrabalhador();
     void Excluir();
     void Marcar(bool todos);
     void Desmarcar(bool todos);
