@@ -658,6 +658,9 @@ void TesteFuncionarios::edicaoNaoSePerde() {
     TNoArvore* no = NoVinculo("JOAO DA SILVA");
     w.SelecionarNo(no);
     TfrmFuncionarios* f = w.frmFuncionarios1;
+    // The screen fits the right-hand side without pushing the tree aside.
+    QVERIFY(f->minimumSizeHint().width() <= w.pnlDireita->width());
+    QVERIFY(w.tvwArvore->width() >= 200);
     w.actAlterar->trigger();
     f->edtNome->setText("JOAO DA SILVA SAURO");
     // The tree, its tabs and the other commands are locked meanwhile.

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -63,6 +64,9 @@ QLineEdit* CaixaValor(const QString& nome) {
 QComboBox* Lista(const QString& nome, const QStringList& itens = {}) {
     auto* c = new QComboBox;
     c->setObjectName(nome);
+    // Long descriptions do not widen the screen: the list opens wider.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(6);
     c->addItems(itens);
     c->setCurrentIndex(-1);
     return c;
@@ -383,10 +387,18 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
 
     pgcFuncionario = new QTabWidget;
     pgcFuncionario->setObjectName("pgcFuncionario");
-    pgcFuncionario->addTab(tshCadastrais, QString::fromUtf8("Dados Cadas&trais"));
-    pgcFuncionario->addTab(tshFinanceiros, QString::fromUtf8("Dados Fi&nanceiros"));
-    pgcFuncionario->addTab(tshConsignado, QString::fromUtf8("Dados Consi&gnado"));
-    pgcFuncionario->addTab(tshReposicao, QString::fromUtf8("Reposição &Vagas"));
+    // Each page scrolls when the right-hand side is smaller than it.
+    auto rolagem = [](QWidget* pagina) {
+        auto* r = new QScrollArea;
+        r->setWidgetResizable(true);
+        r->setFrameShape(QFrame::NoFrame);
+        r->setWidget(pagina);
+        return r;
+    };
+    pgcFuncionario->addTab(rolagem(tshCadastrais), QString::fromUtf8("Dados Cadas&trais"));
+    pgcFuncionario->addTab(rolagem(tshFinanceiros), QString::fromUtf8("Dados Fi&nanceiros"));
+    pgcFuncionario->addTab(rolagem(tshConsignado), QString::fromUtf8("Dados Consi&gnado"));
+    pgcFuncionario->addTab(rolagem(tshReposicao), QString::fromUtf8("Reposição &Vagas"));
     pgcFuncionario->tabBar()->setFocusPolicy(Qt::NoFocus);
 
     btnAlterar = Botao("btnAlterar", QString::fromUtf8("Al&terar"));
@@ -1081,6 +1093,7 @@ void TfrmFuncionarios::Falha(const QString& codigo, QWidget* campo, bool comPref
         if (pgcFuncionario->widget(i)->isAncestorOf(campo)) {
             pgcFuncionario->setTabEnabled(i, true);
             pgcFuncionario->setCurrentIndex(i);
+            if (auto* r = qobject_cast<QScrollArea*>(pgcFuncionario->widget(i))) r->ensureWidgetVisible(campo);
         }
     if (!Habilitado(campo)) campo->setEnabled(true);
     campo->setFocus();
