@@ -166,6 +166,7 @@ private slots:
     void exclusaoPerguntaAntes_data();
     void exclusaoPerguntaAntes();
     void escolhaDasContas();
+    void dissidioTiraComplementos();
     void edicaoNaoSePerde();
 
 private:
@@ -376,9 +377,12 @@ void TesteFuncionarios::vinculoDigitadoGravadoELidoIgual() {
              QString("MARIA DE SOUZA LIMA"));
     QCOMPARE(Valor("SELECT CAST(VR_SALDO_RESCISORIO AS NUMERIC(15, 2)) || '' FROM SVADBG06_INFORMACAO_RESCISAO WHERE " + CHAVE), QString("8000.00"));
 
-    // The same bond again: refused with the worker's code, nothing stored twice.
+    // The same bond again, from the company's own button: refused with the
+    // worker's code, nothing stored twice.
     w.SelecionarNo(NoEmpresa());
-    w.actNovoTrabalhador->trigger();
+    QTest::mouseClick(w.frmEmpresas1->btnNovoTrabalhador, Qt::LeftButton);
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(f));
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdIncluir);
     f->medPIS->setFocus();
     QTest::keyClicks(f->medPIS, "12345678919");
     f->edtNome->setFocus();
@@ -634,6 +638,16 @@ void TesteFuncionarios::escolhaDasContas() {
             QTest::mouseClick(s->btnSelecionar, Qt::LeftButton);
         },
         &vistas);
+    // Saving while the box differs from the accounts asks first; No goes on
+    // to the alteration question, and No there keeps the edit.
+    FRoteiro.textos.clear();
+    FRoteiro.respostas = {mrNo, mrNo};
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+    QCOMPARE(FRoteiro.textos.size(), 2);
+    QVERIFY2(FRoteiro.textos[0].startsWith("400414"), qPrintable(FRoteiro.textos[0]));
+    QVERIFY2(FRoteiro.textos[1].startsWith("400147"), qPrintable(FRoteiro.textos[1]));
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdAlterar);
+    FRoteiro.textos.clear();
     f->pgcFuncionario->setCurrentIndex(1);
     QTest::mouseClick(f->btnFinsResc, Qt::LeftButton);
     QCOMPARE(vistas, QStringList{"frmSaldoRecisorio"});
@@ -646,6 +660,44 @@ void TesteFuncionarios::escolhaDasContas() {
                    "SVADBG06_INFORMACAO_RESCISAO WHERE " +
                    CHAVE),
              QString("C|1500.00"));
+}
+
+void TesteFuncionarios::dissidioTiraComplementos() {
+    TAmbienteTeste amb;
+    Dados();
+    Vinculo(0);
+    Sql("INSERT INTO SVADBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) VALUES "
+        "(1, 11444777000161, 12345678919, 1, '2010-01-04', 1, 2023, 5, 2000, 160)");
+    Sql("UPDATE SVADBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = 160 WHERE " + CHAVE);
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SelecionarNo(NoVinculo("JOAO DA SILVA"));
+    TfrmFuncionarios* f = w.frmFuncionarios1;
+    QCOMPARE(f->edtSaldoEmpresa->text(), QString("8.000,00"));
+    w.actAlterar->trigger();
+    Preencher(f, {"dtpDissidio=01/04/2024", "edtDissidio=5.000,00", "edtSaldoEmpresa=0,00", "edtRemAnterior=0,00",
+                  "edtRemRescisao=0,00"});
+    // With an agreement the operator's box is 0 and "..." is off.
+    QCOMPARE(f->edtSaldoNovra->text(), QString("0,00"));
+    QVERIFY(!f->btnFinsResc->isEnabled());
+    FRoteiro.respostas = {mrNo};
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos[0].startsWith("400371"), qPrintable(FRoteiro.textos[0]));
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdAlterar);
+    QCOMPARE(Valor("SELECT COUNT(*) FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + CHAVE), QString("1"));
+    FRoteiro.textos.clear();
+    FRoteiro.respostas = {mrYes};
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+    QVERIFY2(FRoteiro.textos.size() == 2 && FRoteiro.textos[1].startsWith("400001"),
+             qPrintable(FRoteiro.textos.join('\n')));
+    QCOMPARE(Valor("SELECT COUNT(*) FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + CHAVE), QString("0"));
+    QCOMPARE(Valor("SELECT CAST(COALESCE(VR_DEPOSITO_CMPLO_SALDO, 0) AS INTEGER) || '|' || CAST(VR_DISSIDIO AS NUMERIC(15, 2)) || "
+                   "'|' || DT_DISSIDIO || '|' || IC_ORIGEM_SALDO_RESCISORIO FROM SVADBG06_INFORMACAO_RESCISAO WHERE " +
+                   CHAVE),
+             QString("0|5000.00|2024-04-01|N"));
 }
 
 void TesteFuncionarios::edicaoNaoSePerde() {

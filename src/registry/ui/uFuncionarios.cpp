@@ -739,9 +739,8 @@ QString TfrmFuncionarios::Movimentacao() const { return CodigoAntesDoTraco(cmbMo
 QString TfrmFuncionarios::Saque() const { return cmbSaque->currentText().left(2).trimmed(); }
 
 void TfrmFuncionarios::SairPIS() {
-    QWidget* destino = QApplication::focusWidget();
-    if (destino == btnCancelar) return;
-    if (pgcFuncionario->currentIndex() != 0) return;
+    // Going to "&Cancelar" looks nothing up.
+    if (QApplication::focusWidget() == btnCancelar) return;
     const qint64 pis = medPIS->Digitos().toLongLong();
     if (pis <= 0) return;
     TTrabalhador existente;
