@@ -677,6 +677,12 @@ void TesteFuncionarios::dissidioTiraComplementos() {
     TfrmFuncionarios* f = w.frmFuncionarios1;
     QCOMPARE(f->edtSaldoEmpresa->text(), QString("8.000,00"));
     w.actAlterar->trigger();
+    // No loaded account carries an occurrence: the report says so and opens nothing.
+    QVERIFY(f->btnOcorrenciaSaldo->isEnabled());
+    QTest::mouseClick(f->btnOcorrenciaSaldo, Qt::LeftButton);
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos[0].startsWith("400419"), qPrintable(FRoteiro.textos[0]));
+    FRoteiro.textos.clear();
     Preencher(f, {"dtpDissidio=01/04/2024", "edtDissidio=5.000,00", "edtSaldoEmpresa=0,00", "edtRemAnterior=0,00",
                   "edtRemRescisao=0,00"});
     // With an agreement the operator's box is 0 and "..." is off.
