@@ -7,6 +7,7 @@
 #include "app/ui/uArvore.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
+#include "registry/ui/uFuncionarios.h"
 #include "store/unTDBUtils.h"
 #include "store/unTErro.h"
 #include "store/unTInterfaceUsuario.h"

@@ -8,6 +8,7 @@
 #include "app/ui/uArvore.h"
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uPrincipal.h"
+#include "registry/ui/uFuncionarios.h"
 #include "app/unTArvore.h"
 #include "calc/unDatasProcesso.h"
 #include "registry/ui/uDadosComplementares.h"
@@ -267,7 +268,7 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
                                     "actOcorrenciaChave", "actCargaChave", "actCargaIndices", "actCargaInstituicoes",
                                     "actGuiasPorGuias", "actImprimirGuia", "actCargaSaldo", "actGerarSaldo",
                                     "actGerarReenvio", "actSaldoRescisorio", "actOcorrenciaSaldo",
-                                    "actGuiasPorProtocolo"};
+                                    "actGuiasPorProtocolo", "actNovoTrabalhador"};
     TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
     const QList<std::pair<int, TNoArvore*>> contextos = {
         {0, Arvore()->Raiz()}, {0, empresa}, {0, Vinculo("JOAO DA SILVA")}, {0, Vinculo("PEDRO LIMA")},
@@ -300,15 +301,18 @@ void TestePrincipal::comandosNaoConstruidosAvisamETravam() {
     }
     // Every command not built yet said so, once.
     QCOMPARE(disparadas, naoConstruidos);
-    // Alterar of a worker is not built either; of the responsible party and of a company it is.
+    // Alterar edits the responsible party, a company and a worker in their screens.
     w.tabArvore->setCurrentIndex(0);
     w.SelecionarNo(Vinculo("JOAO DA SILVA"));
     FRoteiro.textos.clear();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(w.tvwArvore, Qt::Key_F8); // the window sees the key before the tree
-
-    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('\n')));
+    QCOMPARE(w.frmFuncionarios1->Modo(), TfrmFuncionarios::mdAlterar);
+    QVERIFY(w.EmEdicao());
+    w.frmFuncionarios1->Cancelar();
+    QVERIFY(!w.EmEdicao());
     w.SelecionarNo(Arvore()->Raiz());
     FRoteiro.textos.clear();
     w.actAlterar->trigger();

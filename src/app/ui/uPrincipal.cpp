@@ -36,6 +36,7 @@
 #include "registry/unTEmpresa.h"
 #include "registry/unTResponsavel.h"
 #include "registry/unTTrabalhador.h"
+#include "registry/ui/uFuncionarios.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
@@ -188,8 +189,16 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
         else NoMudou(alvo);
     });
     connect(frmEmpresas1, &TfrmEmpresas::NovoTrabalhador, this,
-            [this] { Executar([this] { NaoDisponivel(T("O cadastro de trabalhadores")); }); });
-    frmFuncionarios1 = PainelVazio("frmFuncionarios1", T("Cadastro de trabalhador e vínculo"));
+            [this] { Executar([this] { NovoTrabalhador(); }); });
+    frmFuncionarios1 = new TfrmFuncionarios(FTrabalhador.get());
+    frmFuncionarios1->setObjectName("frmFuncionarios1");
+    AcompanharEdicao(frmFuncionarios1);
+    connect(frmFuncionarios1, &TfrmFuncionarios::Gravado, this, [this](TNoArvore* no) {
+        // A stored bond is selected; after a deletion or a cancelled
+        // inclusion its company is.
+        if (no && no != NoSelecionado()) SelecionarNo(no);
+        else NoMudou(NoSelecionado());
+    });
     frmDadosComplementares1 = new TfrmDadosComplementares;
     frmDadosComplementares1->setObjectName("frmDadosComplementares1");
     connect(frmDadosComplementares1, &TfrmDadosComplementares::Simular, this,
@@ -453,7 +462,7 @@ QAction* TfrmPrincipal::Acao(const QString& nome, const QString& texto, std::fun
 void TfrmPrincipal::CriarMenus() {
     auto nd = [this](const char* funcao) { return [this, funcao] { NaoDisponivel(T(funcao)); }; };
     actNovoEmpresa = Acao("actNovoEmpresa", T("&Empresa"), [this] { NovaEmpresa(); });
-    actNovoTrabalhador = Acao("actNovoTrabalhador", T("&Trabalhador"), nd("O cadastro de trabalhadores"));
+    actNovoTrabalhador = Acao("actNovoTrabalhador", T("&Trabalhador"), [this] { NovoTrabalhador(); });
     actAlterar = Acao("actAlterar", T("Al&terar"), [this] { Alterar(); }, QKeySequence(Qt::Key_F8));
     actExcluir = Acao("actExcluir", T("Excl&uir"), [this] { Excluir(); },
                       QKeySequence(Qt::Key_F9));
@@ -819,7 +828,13 @@ void TfrmPrincipal::NoMudou(TNoArvore* no) {
                 frmEmpresas1->Carregar(Arvore()->Atual().TipoInscricao, Arvore()->Atual().Inscricao);
                 MostrarPainel(frmEmpresas1);
                 break;
-            case 2: MostrarPainel(frmFuncionarios1); break;
+            case 2: {
+                const TRegistroArvore& r = Arvore()->Atual();
+                frmFuncionarios1->DefinirSomenteLeitura(false);
+                frmFuncionarios1->Carregar({r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, r.DataAdmissao});
+                MostrarPainel(frmFuncionarios1);
+                break;
+            }
             case 3:
                 // A pending name change: the question is asked once the
                 // selection has settled (it may move the selection again).
@@ -951,7 +966,7 @@ void TfrmPrincipal::Alterar() {
         frmEmpresas1->Alterar();
         return;
     }
-    NaoDisponivel(T("A alteração de trabalhadores"));
+    if (Aba() == abaCadastro && no->Nivel() == 2) frmFuncionarios1->Alterar();
 }
 
 void TfrmPrincipal::NovaEmpresa() {
@@ -959,6 +974,15 @@ void TfrmPrincipal::NovaEmpresa() {
     if (Aba() != abaCadastro || !no || no->Nivel() != 0) return;
     MostrarPainel(frmEmpresas1);
     frmEmpresas1->NovoRegistro();
+}
+
+void TfrmPrincipal::NovoTrabalhador() {
+    TNoArvore* no = NoSelecionado();
+    if (Aba() != abaCadastro || !no || no->Nivel() != 1) return;
+    const TRegistroArvore* r = Arvore()->RegistroDoNo(no);
+    if (!r) return;
+    MostrarPainel(frmFuncionarios1);
+    frmFuncionarios1->NovoRegistro(r->TipoInscricao, r->Inscricao);
 }
 
 void TfrmPrincipal::Excluir() {
@@ -971,7 +995,11 @@ void TfrmPrincipal::Excluir() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
-    NaoDisponivel(T("A exclusão de trabalhadores"));
+    if (no->Nivel() == 2) {
+        QApplication::restoreOverrideCursor();
+        frmFuncionarios1->Excluir();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
 }
 
 void TfrmPrincipal::MensagemMovimento(const QString& codigo, TTipoMensagem tipo) {

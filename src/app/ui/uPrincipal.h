@@ -28,6 +28,7 @@ class TEmpresa;
 class TfrmAbreMovimento;
 class TfrmDadosComplementares;
 class TfrmEmpresas;
+class TfrmFuncionarios;
 class TfrmResponsavel;
 class TNoArvore;
 class TResponsavel;
@@ -68,7 +69,7 @@ public:
     // The five embedded panels.
     TfrmResponsavel* frmResponsavel1;
     TfrmEmpresas* frmEmpresas1;
-    QFrame* frmFuncionarios1;
+    TfrmFuncionarios* frmFuncionarios1;
     TfrmDadosComplementares* frmDadosComplementares1;
     TfrmAbreMovimento* frmAbreMovimento1;
 
@@ -146,6 +147,7 @@ private:
     void NaoDisponivel(const QString& funcao);
     void Alterar();
     void NovaEmpresa();
+    void NovoTrabalhador();
     void Excluir();
     void Marcar(bool todos);
     void Desmarcar(bool todos);
