@@ -59,7 +59,9 @@ const char* const AJUDA =
     "uso: tolv-cli [--pasta PASTA] COMANDO [ARGUMENTOS]\n"
     "\n"
     "Executa as tarefas do TOLV Eletrônica sem janela, sobre o banco BD/TOLV.FDB\n"
-    "da pasta do programa (ou da PASTA indicada, que deve ter MIRZ.ini e BD/).\n"
+    "da pasta do programa (ou da PASTA indicada, que deve ter MIRZ.ini e BD/), ou\n"
+    "sobre o banco do servidor Firebird indicado no MIRZ.ini (SERVIDOR_BD,\n"
+    "USUARIO_BD e SENHA_BD); as pastas de arquivos ficam sempre na PASTA.\n"
     "\n"
     "Comandos:\n"
     "  consultar \"SELECT ...\"   executa uma consulta e imprime as linhas: uma linha\n"
@@ -229,9 +231,11 @@ bool Abrir(TIbxUtils& bd) {
         Erro() << "Não foi possível ler o arquivo MIRZ.ini: " << ini << "\n";
         return false;
     }
-    bd.DefinirCaminho(CaminhoAplicacao("BD/TOLV.FDB"));
-    bd.DefinirUsuario(USUARIO_BANCO);
-    bd.DefinirSenha(SENHA_BANCO);
+    QString erroConexao;
+    if (!ConfigurarSessaoBanco(bd, InterpretarConexaoBanco(linhas), &erroConexao)) {
+        Erro() << erroConexao << "\n";
+        return false;
+    }
     try {
         bd.Conectar();
         DefinirDBUtils(&bd);
