@@ -1,5 +1,8 @@
 #include "files/in/unTArqFolha.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 #include "calc/unDatasProcesso.h"
 #include "registry/unTComplementoSaldo.h"
 #include "registry/unTEmpresa.h"
@@ -1152,17 +1155,29 @@ bool TArqFolha::GravarLinha(int i) {
 // ====================================================================== job
 
 bool TTarefaFolha::Executar(IProgressoTarefa& progresso) {
-    TArqFolha arquivo;
-    arquivo.DefinirNomeArquivo(FArquivo);
-    bool ok = false;
-    try {
-        ok = arquivo.Importar(&progresso);
-    } catch (...) {
+    // Imports from several seats of one database run one after the other: they
+    // all write the one responsible party and the open movement, so an import
+    // that meets another one's rows (a conflict: its transaction was rolled
+    // back, nothing of it stored) runs again from the start and sees the other's
+    // committed work. A conflict that persists ends as any refused store.
+    for (int tentativa = 1;; ++tentativa) {
+        TDBUtils* sessao = DBUtils();
+        if (sessao) sessao->LimparUltimoErro();
+        TArqFolha arquivo;
+        arquivo.DefinirNomeArquivo(FArquivo);
+        bool ok = false;
+        try {
+            ok = arquivo.Importar(&progresso);
+        } catch (...) {
+            FCodigo = arquivo.CodigoMensagem();
+            FChaves = arquivo.ChavesLinhas();
+            throw;
+        }
         FCodigo = arquivo.CodigoMensagem();
         FChaves = arquivo.ChavesLinhas();
-        throw;
+        if (ok || tentativa >= TENTATIVAS_CONFLITO || !sessao || !sessao->UltimoErroConflito() ||
+            progresso.Cancelado() || (sessao->EmTransacao()))
+            return ok;
+        QThread::msleep(static_cast<unsigned long>(200 * tentativa + QRandomGenerator::global()->bounded(300)));
     }
-    FCodigo = arquivo.CodigoMensagem();
-    FChaves = arquivo.ChavesLinhas();
-    return ok;
 }
