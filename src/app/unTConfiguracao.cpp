@@ -84,7 +84,9 @@ bool ConfigurarSessaoBanco(TDBUtils& sessao, const TConexaoBanco& conexao, QStri
         const int porta = maquina.mid(barra + 1).toInt(&portaOk);
         portaOk = portaOk && porta > 0 && porta < 65536;
     }
-    if (nome.isEmpty() || nome.contains(' ') || !portaOk || caminho.isEmpty())
+    // A one-letter name would be taken for a drive letter of a local file.
+    if (nome.isEmpty() || nome.contains(' ') || !portaOk || caminho.isEmpty() ||
+        !TIbxUtils::EhRemoto(conexao.Servidor))
         return falhar(QString::fromUtf8("SERVIDOR_BD inválido no MIRZ.ini: \"%1\". Use servidor[/porta]:caminho "
                                         "(por exemplo 192.168.0.10/3050:/var/lib/firebird/3.0/data/TOLV.FDB ou "
                                         "servidor:tolv).")

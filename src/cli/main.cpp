@@ -801,6 +801,9 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
                     << inc.ConteudoCampo().trimmed() << ";" << inc.DescricaoMensagem().trimmed() << "\n";
     }
     if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
+    // A refusal of the database (a conflict with another seat, a lost server)
+    // is told with its own text.
+    else if (!r.ErroBanco.isEmpty()) Erro() << "Erro do banco de dados: " << r.ErroBanco << "\n";
     Erro() << "Fechamento não concluído (FE" << r.CodigoMensagem << "); nada foi gravado.\n";
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QThread>
+#include <ibase.h>
 
 #include "calc/unDatasProcesso.h"
 #include "registry/unTComplementoSaldo.h"
@@ -1154,6 +1155,19 @@ bool TArqFolha::GravarLinha(int i) {
 
 // ====================================================================== job
 
+namespace {
+// The store failed because of another connection's work: a lock or update
+// conflict, or a key that another import inserted after this one's snapshot
+// (invisible to it, so taken as new). A new attempt sees that work committed.
+// A key repeated for any other reason fails again the same way.
+bool ConflitoComOutraImportacao(TDBUtils& sessao) {
+    if (sessao.UltimoErroConflito()) return true;
+    auto* ibx = dynamic_cast<TIbxUtils*>(&sessao);
+    const EBancoDados* e = ibx ? ibx->UltimoErro() : nullptr;
+    return e && (e->GdsCode() == isc_unique_key_violation || e->GdsCode() == isc_no_dup);
+}
+} // namespace
+
 bool TTarefaFolha::Executar(IProgressoTarefa& progresso) {
     // Imports from several seats of one database run one after the other: they
     // all write the one responsible party and the open movement, so an import
@@ -1175,8 +1189,8 @@ bool TTarefaFolha::Executar(IProgressoTarefa& progresso) {
         }
         FCodigo = arquivo.CodigoMensagem();
         FChaves = arquivo.ChavesLinhas();
-        if (ok || tentativa >= TENTATIVAS_CONFLITO || !sessao || !sessao->UltimoErroConflito() ||
-            progresso.Cancelado() || (sessao->EmTransacao()))
+        if (ok || tentativa >= TENTATIVAS_CONFLITO || !sessao || !ConflitoComOutraImportacao(*sessao) ||
+            progresso.Cancelado() || sessao->EmTransacao())
             return ok;
         QThread::msleep(static_cast<unsigned long>(200 * tentativa + QRandomGenerator::global()->bounded(300)));
     }
