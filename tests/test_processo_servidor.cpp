@@ -160,6 +160,7 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<bool>("remoto");
         QTest::newRow("arquivo") << "/var/x/TOLV.FDB" << false;
+        QTest::newRow("arquivo com dois-pontos") << "/tmp/a:b/TOLV.FDB" << false;
         QTest::newRow("unidade windows") << "C:\\dados\\TOLV.FDB" << false;
         QTest::newRow("servidor") << "srv:/x/TOLV.FDB" << true;
         QTest::newRow("servidor e porta") << "127.0.0.1/3051:/x/TOLV.FDB" << true;

@@ -687,6 +687,8 @@ bool TIbxUtils::EhRemoto(const QString& caminho) {
     if (doisPontos <= 0) return false;
     const QString maquina = caminho.left(doisPontos);
     if (maquina.size() == 1 && maquina.at(0).isLetter()) return false;
+    // An absolute or relative local path that merely holds a colon.
+    if (maquina.startsWith('/') || maquina.startsWith('.')) return false;
     return !maquina.contains('\\');
 }
 
