@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 PACOTES=(cmake ninja-build g++ pkg-config
          qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
          firebird-dev libfbclient2 firebird3.0-server-core
+         firebird3.0-server firebird3.0-utils
          libzip-dev libssl-dev libzint-dev zip unzip openssl
          poppler-utils zbar-tools
          xvfb xauth fonts-dejavu-core)

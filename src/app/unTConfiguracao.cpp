@@ -1,5 +1,6 @@
 #include "app/unTConfiguracao.h"
 
+#include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 
 #include <QDir>
@@ -35,6 +36,68 @@ TConfiguracao InterpretarConfiguracao(const QStringList& linhas) {
         if (linha.contains("SELECIONA_ARQUIVO_TRAMVEL") && valor == "N") c.SelecionaArquivoTramvel = "N";
     }
     return c;
+}
+
+TConexaoBanco InterpretarConexaoBanco(const QStringList& linhas) {
+    TConexaoBanco c;
+    bool temServidor = false, temUsuario = false, temSenha = false;
+    for (const QString& linha : linhas) {
+        const int igual = linha.indexOf('=');
+        if (igual < 0) continue;
+        const QString chave = linha.left(igual);
+        const QString valor = linha.mid(igual + 1).trimmed();
+        // The key is looked for before the "=" only: a password may hold any text.
+        if (!temServidor && chave.contains("SERVIDOR_BD")) {
+            c.Servidor = valor;
+            temServidor = true;
+        } else if (!temUsuario && chave.contains("USUARIO_BD")) {
+            c.Usuario = valor;
+            temUsuario = true;
+        } else if (!temSenha && chave.contains("SENHA_BD")) {
+            c.Senha = valor;
+            temSenha = true;
+        }
+    }
+    return c;
+}
+
+bool ConfigurarSessaoBanco(TDBUtils& sessao, const TConexaoBanco& conexao, QString* erro) {
+    auto falhar = [erro](const QString& m) {
+        if (erro) *erro = m;
+        return false;
+    };
+    if (!conexao.EmServidor()) {
+        sessao.DefinirCaminho(CaminhoAplicacao("BD/TOLV.FDB"));
+        sessao.DefinirUsuario(USUARIO_BANCO);
+        sessao.DefinirSenha(SENHA_BANCO);
+        return true;
+    }
+    // host[/port]:path: a host without blanks, an optional numeric port and a
+    // path or alias after the first colon.
+    const int doisPontos = conexao.Servidor.indexOf(':');
+    const QString maquina = doisPontos > 0 ? conexao.Servidor.left(doisPontos) : QString();
+    const QString caminho = doisPontos > 0 ? conexao.Servidor.mid(doisPontos + 1).trimmed() : QString();
+    const int barra = maquina.indexOf('/');
+    const QString nome = barra >= 0 ? maquina.left(barra) : maquina;
+    bool portaOk = true;
+    if (barra >= 0) {
+        const int porta = maquina.mid(barra + 1).toInt(&portaOk);
+        portaOk = portaOk && porta > 0 && porta < 65536;
+    }
+    // A one-letter name would be taken for a drive letter of a local file.
+    if (nome.isEmpty() || nome.contains(' ') || !portaOk || caminho.isEmpty() ||
+        !TIbxUtils::EhRemoto(conexao.Servidor))
+        return falhar(QString::fromUtf8("SERVIDOR_BD inválido no MIRZ.ini: \"%1\". Use servidor[/porta]:caminho "
+                                        "(por exemplo 192.168.0.10/3050:/var/lib/firebird/3.0/data/TOLV.FDB ou "
+                                        "servidor:tolv).")
+                          .arg(conexao.Servidor));
+    if (conexao.Usuario.isEmpty() || conexao.Senha.isEmpty())
+        return falhar(QString::fromUtf8("SERVIDOR_BD exige USUARIO_BD e SENHA_BD no MIRZ.ini (usuário e senha do "
+                                        "servidor Firebird)."));
+    sessao.DefinirCaminho(conexao.Servidor);
+    sessao.DefinirUsuario(conexao.Usuario);
+    sessao.DefinirSenha(conexao.Senha);
+    return true;
 }
 
 QStringList PastasTroca() {

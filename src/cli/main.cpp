@@ -65,7 +65,9 @@ const char* const AJUDA =
     "uso: tolv-cli [--pasta PASTA] COMANDO [ARGUMENTOS]\n"
     "\n"
     "Executa as tarefas do TOLV Eletrônica sem janela, sobre o banco BD/TOLV.FDB\n"
-    "da pasta do programa (ou da PASTA indicada, que deve ter MIRZ.ini e BD/).\n"
+    "da pasta do programa (ou da PASTA indicada, que deve ter MIRZ.ini e BD/), ou\n"
+    "sobre o banco do servidor Firebird indicado no MIRZ.ini (SERVIDOR_BD,\n"
+    "USUARIO_BD e SENHA_BD); as pastas de arquivos ficam sempre na PASTA.\n"
     "\n"
     "Comandos:\n"
     "  consultar \"SELECT ...\"   executa uma consulta e imprime as linhas: uma linha\n"
@@ -269,9 +271,11 @@ bool Abrir(TIbxUtils& bd) {
         Erro() << "Não foi possível ler o arquivo MIRZ.ini: " << ini << "\n";
         return false;
     }
-    bd.DefinirCaminho(CaminhoAplicacao("BD/TOLV.FDB"));
-    bd.DefinirUsuario(USUARIO_BANCO);
-    bd.DefinirSenha(SENHA_BANCO);
+    QString erroConexao;
+    if (!ConfigurarSessaoBanco(bd, InterpretarConexaoBanco(linhas), &erroConexao)) {
+        Erro() << erroConexao << "\n";
+        return false;
+    }
     try {
         bd.Conectar();
         DefinirDBUtils(&bd);
@@ -837,6 +841,9 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
                     << inc.ConteudoCampo().trimmed() << ";" << inc.DescricaoMensagem().trimmed() << "\n";
     }
     if (!r.Erro.isEmpty()) Erro() << r.Erro << "\n";
+    // A refusal of the database (a conflict with another seat, a lost server)
+    // is told with its own text.
+    else if (!r.ErroBanco.isEmpty()) Erro() << "Erro do banco de dados: " << r.ErroBanco << "\n";
     Erro() << "Fechamento não concluído (FE" << r.CodigoMensagem << "); nada foi gravado.\n";
     return 1;
 }

@@ -694,9 +694,38 @@ TResultadoBackup ExecutarBackup(const QString& arquivo, const std::function<void
     return r;
 }
 
+namespace {
+// A restore replaces the whole database: on a server only the database owner
+// may run it, and only while no other seat is connected (their work would be
+// wiped under them). Empty when it may go on, else the reason.
+QString RestauracaoImpedida() {
+    auto* bd = dynamic_cast<TIbxUtils*>(DBUtils());
+    if (!bd || !bd->EmServidor()) return QString();
+    try {
+        if (!bd->UsuarioDono())
+            return QString::fromUtf8("Restauração recusada: somente o dono do banco no servidor (o usuário que o "
+                                     "criou) pode restaurar um backup.");
+        const int outras = bd->OutrasConexoes();
+        if (outras > 0)
+            return QString::fromUtf8("Restauração recusada: há %1 outra(s) conexão(ões) ao banco no servidor. "
+                                     "Feche o programa nas outras estações e tente de novo.")
+                .arg(outras);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8("Restauração recusada: não foi possível conferir as conexões ao banco: ") +
+               QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+} // namespace
+
 TResultadoBackup TRestauracao::PrepararRestauracao(const QString& arquivo) {
     TResultadoBackup r;
     FMesmaVersao = false;
+    if (const QString impedida = RestauracaoImpedida(); !impedida.isEmpty()) {
+        r.codigo = "0104";
+        r.detalhe = impedida;
+        return r;
+    }
     if (!QFileInfo(arquivo).isFile()) {
         r.codigo = "0251";
         return r;
@@ -730,6 +759,13 @@ TResultadoBackup TRestauracao::ConcluirRestauracao(bool revalidar) {
     const QString temp = CaminhoAplicacao(PASTA_TRABALHO);
     FBackup.DefinirOutraVersao(!FMesmaVersao);
     FBackup.DefinirRevalidar(revalidar);
+    // Checked again: a seat may have connected while the user answered.
+    if (const QString impedida = RestauracaoImpedida(); !impedida.isEmpty()) {
+        r.codigo = "0104";
+        r.detalhe = impedida;
+        TBackup::LimparPasta(temp);
+        return r;
+    }
     if (FBackup.RestaurarBackup(temp)) {
         r.sucesso = true;
         r.codigo = FBackup.TemInconsistencias() ? "0478" : "0255";

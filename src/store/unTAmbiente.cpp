@@ -26,6 +26,18 @@ QString CaminhoAplicacao(const QString& relativo) { return QDir(PastaAplicacao()
 void ConfigurarRaizFirebird(const QString& pastaExecutavel) {
     if (qEnvironmentVariableIsSet("FIREBIRD")) return;
     QString raiz = QDir(pastaExecutavel).filePath("firebird");
-    if (QFileInfo::exists(QDir(raiz).filePath("firebird.conf")))
-        qputenv("FIREBIRD", QFile::encodeName(QDir::cleanPath(QFileInfo(raiz).absoluteFilePath())));
+    if (!QFileInfo::exists(QDir(raiz).filePath("firebird.conf"))) return;
+    qputenv("FIREBIRD", QFile::encodeName(QDir::cleanPath(QFileInfo(raiz).absoluteFilePath())));
+    // Debian's firebird3.0-server gives the engine's shared lock folder
+    // /tmp/firebird to its own user (mode 0770): a desk user outside that
+    // group could then open no embedded database at all. Such a user keeps the
+    // lock files in the private root instead (the same folder for the window
+    // and tolv-cli of this installation, which share it).
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
+    const QFileInfo padrao(QStringLiteral("/tmp/firebird"));
+    if (padrao.exists() && !(padrao.isDir() && padrao.isWritable() && padrao.isExecutable())) {
+        const QString trava = QDir(raiz).filePath("lock");
+        QDir().mkpath(trava);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(QDir::cleanPath(QFileInfo(trava).absoluteFilePath())));
+    }
 }

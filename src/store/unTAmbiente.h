@@ -10,5 +10,7 @@ QString CaminhoAplicacao(const QString& relativo);
 
 // Points the Firebird client at the private root beside the executable
 // (firebird/firebird.conf), when there is one and FIREBIRD is not already set.
+// When the shared lock folder /tmp/firebird exists but is closed to this user
+// (a system Firebird server owns it), the lock files go to firebird/lock.
 // Must run before the first call into the client library.
 void ConfigurarRaizFirebird(const QString& pastaExecutavel);

@@ -24,9 +24,35 @@ QString TextoStatus(const ISC_STATUS* status) {
     return linhas.join('\n');
 }
 
+bool Contem(const ISC_STATUS* status, std::initializer_list<ISC_STATUS> codigos) {
+    // The status vector: clusters of a type and its arguments up to isc_arg_end.
+    for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+        const ISC_STATUS tipo = *p++;
+        const ISC_STATUS valor = *p++;
+        if (tipo == isc_arg_gds)
+            for (ISC_STATUS c : codigos)
+                if (valor == c) return true;
+        if (tipo == isc_arg_cstring) ++p;
+    }
+    return false;
+}
+
 [[noreturn]] void Falhar(const ISC_STATUS* status) {
     long sqlcode = isc_sqlcode(status);
-    throw EBancoDados(TextoStatus(status), sqlcode, status[1]);
+    const QString texto = TextoStatus(status);
+    if (Contem(status, {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_lock_timeout}))
+        throw EConflitoBanco(QString::fromUtf8("Conflito de acesso: outro usuário está alterando (ou acabou de "
+                                               "alterar) os mesmos dados. A operação foi desfeita; tente "
+                                               "novamente.\n") +
+                                 texto,
+                             sqlcode, status[1]);
+    if (Contem(status, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_att_shutdown,
+                        isc_shutdown, isc_net_connect_err, isc_net_lookup_err}))
+        throw EConexaoPerdida(QString::fromUtf8("A conexão com o servidor de banco de dados foi perdida; a "
+                                                "operação em andamento foi desfeita pelo servidor.\n") +
+                                  texto,
+                              sqlcode, status[1]);
+    throw EBancoDados(texto, sqlcode, status[1]);
 }
 
 // Item-list reader for isc_dsql_sql_info answers.
@@ -72,6 +98,11 @@ bool EscreveReferencia(const QString& sql) { return sql.contains(QLatin1String("
 
 } // namespace
 
+bool EBancoDados::Conflito() const {
+    return FGdsCode == isc_lock_conflict || FGdsCode == isc_update_conflict || FGdsCode == isc_deadlock ||
+           FGdsCode == isc_lock_timeout;
+}
+
 TDBUtils* DBUtils() { return gSessao.load(); }
 void DefinirDBUtils(TDBUtils* sessao) { gSessao.store(sessao); }
 
@@ -100,10 +131,11 @@ struct TIbxUtils::Privado {
 
     void IniciarTr(isc_tr_handle* h, bool somenteLeitura = false) {
         ISC_STATUS_ARRAY st;
-        // Default transaction (concurrency, wait) with a lock timeout, so that a
-        // second process holding a row can never hang this one for good.
+        // Default transaction (concurrency, wait) with a lock timeout, so that
+        // another process or seat holding a row can never hang this one for
+        // good: after the wait the statement fails as a lock conflict.
         char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
-                      isc_tpb_lock_timeout, 1, 30};
+                      isc_tpb_lock_timeout, 1, static_cast<char>(ESPERA_BLOQUEIO_SEGUNDOS)};
         if (somenteLeitura) tpb[1] = isc_tpb_read;
         if (isc_start_transaction(st, h, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb)) Falhar(st);
     }
@@ -365,6 +397,28 @@ void TIbxUtils::Conectar() {
         if (isc_attach_database(st, 0, caminho.constData(), &d->db, static_cast<short>(d->dpb.size()),
                                 d->dpb.data())) {
             d->db = 0;
+            if (EhRemoto(FCaminho)) {
+                // Tell apart a server that cannot be reached from a login refused.
+                const QString texto = TextoStatus(st);
+                const QString servidor = FCaminho.left(FCaminho.indexOf(':'));
+                if (Contem(st, {isc_login}))
+                    throw EBancoDados(QString::fromUtf8("O servidor de banco de dados %1 recusou o usuário \"%2\" "
+                                                        "ou a senha (USUARIO_BD e SENHA_BD do MIRZ.ini).\n")
+                                              .arg(servidor, FUsuario) +
+                                          texto,
+                                      isc_sqlcode(st), st[1]);
+                if (Contem(st, {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_net_read_err,
+                                isc_net_write_err, isc_conn_lost}))
+                    throw EBancoDados(QString::fromUtf8("Não foi possível conectar ao servidor de banco de dados "
+                                                        "%1 (SERVIDOR_BD do MIRZ.ini): o servidor não respondeu.\n")
+                                              .arg(servidor) +
+                                          texto,
+                                      isc_sqlcode(st), st[1]);
+                throw EBancoDados(QString::fromUtf8("O servidor de banco de dados %1 não abriu o banco \"%2\".\n")
+                                          .arg(servidor, FCaminho.mid(FCaminho.indexOf(':') + 1)) +
+                                      texto,
+                                  isc_sqlcode(st), st[1]);
+            }
             Falhar(st);
         }
     } catch (const EBancoDados& e) {
@@ -530,6 +584,11 @@ QString TIbxUtils::TextoUltimoErro() const {
     return FUltimoErro ? FUltimoErro->Mensagem() : QString();
 }
 
+bool TIbxUtils::UltimoErroConflito() const {
+    QMutexLocker l(&const_cast<TIbxUtils*>(this)->FTrava);
+    return FUltimoErro && FUltimoErro->Conflito();
+}
+
 void TIbxUtils::LimparUltimoErro() {
     QMutexLocker l(&FTrava);
     FUltimoErro.reset();
@@ -621,13 +680,55 @@ void TIbxUtils::GravarLog(const QString& texto, const QString* erro) {
         throw EBancoDados("Não foi possível gravar o log de SQL \"" + f.fileName() + "\": " + f.errorString());
 }
 
+bool TIbxUtils::EhRemoto(const QString& caminho) {
+    // "host:path" or "host/port:path"; a one-letter host would be a Windows
+    // drive letter of a local file.
+    const int doisPontos = caminho.indexOf(':');
+    if (doisPontos <= 0) return false;
+    const QString maquina = caminho.left(doisPontos);
+    if (maquina.size() == 1 && maquina.at(0).isLetter()) return false;
+    // An absolute or relative local path that merely holds a colon.
+    if (maquina.startsWith('/') || maquina.startsWith('.')) return false;
+    return !maquina.contains('\\');
+}
+
+int TIbxUtils::OutrasConexoes() {
+    auto ds = AbrirConsulta("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                            "AND MON$SYSTEM_FLAG = 0");
+    ds->First();
+    return ds->Fields(0).AsInteger();
+}
+
+bool TIbxUtils::UsuarioDono() {
+    auto ds = AbrirConsulta("SELECT CASE WHEN CURRENT_USER = 'SYSDBA' OR TRIM(MON$OWNER) = CURRENT_USER THEN 1 "
+                            "ELSE 0 END FROM MON$DATABASE");
+    ds->First();
+    return ds->Fields(0).AsInteger() == 1;
+}
+
 void TIbxUtils::CriarBanco(const QString& caminho, const QString& usuario, const QString& senha) {
     ISC_STATUS_ARRAY st;
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
-    QString sql = "CREATE DATABASE '" + QString(caminho).replace("'", "''") + "' USER '" + usuario +
-                  "' PASSWORD '" + senha + "' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8";
+    auto literal = [](QString t) { return "'" + t.replace("'", "''") + "'"; };
+    QString sql = "CREATE DATABASE " + literal(caminho) + " USER " + literal(usuario) + " PASSWORD " +
+                  literal(senha) + " PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8";
     QByteArray b = sql.toUtf8();
     if (isc_dsql_execute_immediate(st, &db, &tr, 0, b.constData(), SQL_DIALECT_V6, nullptr)) Falhar(st);
     isc_detach_database(st, &db);
+}
+
+void TIbxUtils::ExcluirBanco(const QString& caminho, const QString& usuario, const QString& senha) {
+    TIbxUtils bd;
+    bd.DefinirCaminho(caminho);
+    bd.DefinirUsuario(usuario);
+    bd.DefinirSenha(senha);
+    bd.Conectar();
+    QMutexLocker l(&bd.FTrava);
+    ISC_STATUS_ARRAY st;
+    bd.d->Descartar(&bd.d->comando);
+    bd.d->Descartar(&bd.d->consulta);
+    if (isc_drop_database(st, &bd.d->db)) Falhar(st);
+    bd.d->db = 0;
+    bd.FConectado = false;
 }

@@ -19,11 +19,29 @@ public:
     const QString& Mensagem() const { return FMensagem; }
     long SqlCode() const { return FSqlCode; }
     long GdsCode() const { return FGdsCode; }
+    // A lock or update conflict with another connection (see EConflitoBanco).
+    bool Conflito() const;
 
 private:
     QString FMensagem;
     long FSqlCode;
     long FGdsCode;
+};
+
+// Another seat holds or has changed the rows this statement wanted (a lock
+// conflict, an update conflict, a deadlock or the lock wait running out). The
+// statement did nothing; the caller rolls its unit of work back, and the user
+// may simply try again. The message says so before the engine's own text.
+class EConflitoBanco : public EBancoDados {
+public:
+    using EBancoDados::EBancoDados;
+};
+
+// The connection to the database server is gone (server stopped, network
+// down). Whatever the open transaction did is undone by the server.
+class EConexaoPerdida : public EBancoDados {
+public:
+    using EBancoDados::EBancoDados;
 };
 
 // A unit of work that another thread rolled back (the user cancelled a job):
@@ -77,6 +95,8 @@ public:
     // The engine's text of the most recent statement or query that failed
     // (empty when none failed since LimparUltimoErro).
     virtual QString TextoUltimoErro() const { return QString(); }
+    // Whether that error was a conflict with another connection.
+    virtual bool UltimoErroConflito() const { return false; }
     virtual void LimparUltimoErro() {}
 
     void DefinirCaminho(const QString& caminho) { FCaminho = caminho; }
@@ -123,6 +143,7 @@ public:
     std::unique_ptr<TComando> CriarComando(bool transacaoPropria = false) override;
     void Desconectar() override;
     QString TextoUltimoErro() const override;
+    bool UltimoErroConflito() const override;
     void LimparUltimoErro() override;
 
     // A query typed by a user, run where nothing may change: only a SELECT (or
@@ -140,8 +161,21 @@ public:
     // The error of the most recent statement or query that failed.
     const EBancoDados* UltimoErro() const { return FUltimoErro.get(); }
 
-    // Creates an empty database file (UTF8, dialect 3). Used by the database tool.
+    // Creates an empty database (UTF8, dialect 3): a file, or on a server
+    // "host[/port]:path". Used by the database tool.
     static void CriarBanco(const QString& caminho, const QString& usuario, const QString& senha);
+    // Drops a database (its owner or SYSDBA only).
+    static void ExcluirBanco(const QString& caminho, const QString& usuario, const QString& senha);
+
+    // Whether a database name is on a server ("host[/port]:path") rather than a
+    // local file.
+    static bool EhRemoto(const QString& caminho);
+    bool EmServidor() const { return EhRemoto(FCaminho); }
+    // Other connections to the same database (not this one, not the engine's own
+    // workers). Only the database owner sees every user's connections.
+    int OutrasConexoes();
+    // Whether the connected user owns the database (or is SYSDBA).
+    bool UsuarioDono();
 
 private:
     struct Privado;
@@ -153,6 +187,10 @@ private:
 TDBUtils* DBUtils();
 void DefinirDBUtils(TDBUtils* sessao);
 
-// Connection settings of the delivered database.
+// How long a statement waits for a row another seat holds before it fails with
+// a lock conflict (seconds).
+inline constexpr int ESPERA_BLOQUEIO_SEGUNDOS = 30;
+
+// Connection settings of the delivered (embedded) database.
 inline const char* const USUARIO_BANCO = "SYSDBA";
 inline const char* const SENHA_BANCO = "vortexlim";

@@ -1,7 +1,9 @@
 // Creates the delivered database from the SQL scripts kept in the repository:
 // the schema first, then the reference rows and the message catalogue.
-// The file is built beside its final name and renamed only when complete, so a
-// failed run never leaves a half-made database behind.
+// A file is built beside its final name and renamed only when complete; a
+// database on a server ("host[/port]:path") is created under its own name and
+// dropped again when any step fails. Either way a failed run never leaves a
+// half-made database behind.
 #include "calc/unTEdicaoDemonstracao.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
@@ -63,6 +65,35 @@ void ExecutarScript(TIbxUtils& bd, const QString& arquivo) {
     if (bd.EmTransacao()) bd.Commit();
 }
 
+// Lets each named user of the server work with every table and generator of a
+// database created by another user (the owner).
+void Conceder(TIbxUtils& bd, const QStringList& usuarios) {
+    if (usuarios.isEmpty()) return;
+    auto tabelas = bd.AbrirConsulta("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
+    auto geradores = bd.AbrirConsulta("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
+    static const QRegularExpression nomeValido("^[A-Za-z][A-Za-z0-9_$]*$");
+    for (const QString& u : usuarios) {
+        if (!nomeValido.match(u).hasMatch()) throw EBancoDados("Nome de usuário inválido: " + u);
+        for (tabelas->First(); !tabelas->Eof(); tabelas->Next())
+            bd.ExecutarSQL("GRANT ALL ON " + tabelas->Fields(0).AsString() + " TO USER " + u);
+        for (geradores->First(); !geradores->Eof(); geradores->Next())
+            bd.ExecutarSQL("GRANT USAGE ON GENERATOR " + geradores->Fields(0).AsString() + " TO USER " + u);
+    }
+}
+
+void Preencher(TIbxUtils& bd, const QStringList& argumentos, const QDate& mesEdicao, const QStringList& conceder) {
+    for (const QString& arg : argumentos)
+        for (const QString& script : ScriptsDe(arg)) ExecutarScript(bd, script);
+    GerarEdicaoDemonstracao(bd, mesEdicao);
+    Conceder(bd, conceder);
+}
+
+void Remover(const QString& banco, const QString& usuario, const QString& senha) {
+    TIbxUtils::ExcluirBanco(banco, usuario, senha);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -71,7 +102,17 @@ int main(int argc, char* argv[]) {
     QCommandLineParser p;
     p.setApplicationDescription("Cria o banco de dados do TOLV a partir dos scripts SQL.");
     p.addHelpOption();
-    p.addOption({"saida", "Arquivo do banco a criar.", "arquivo"});
+    p.addOption({"saida",
+                 "Arquivo do banco a criar, ou banco num servidor Firebird: servidor[/porta]:caminho "
+                 "(exige --usuario e a senha).",
+                 "arquivo"});
+    p.addOption({"usuario", "Usuário do servidor que cria o banco e fica dono dele (somente com servidor).",
+                 "usuario"});
+    p.addOption({"senha",
+                 "Senha do usuário no servidor (ou na variável de ambiente TOLV_SENHA_BD, que não aparece na "
+                 "lista de processos).",
+                 "senha"});
+    p.addOption({"conceder", "Usuário do servidor que recebe acesso a todas as tabelas (repetível).", "usuario"});
     p.addOption({"substituir", "Substitui o arquivo quando já existe (sem isso, um banco existente é mantido)."});
     p.addOption({"edicao-demonstracao",
                  "Mês da edição de demonstração dos índices gerada após os scripts (padrão: o mês corrente).",
@@ -81,7 +122,9 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout), err(stderr);
     const QString saida = p.value("saida");
     if (saida.isEmpty() || p.positionalArguments().isEmpty()) {
-        err << "uso: tolv-criabd --saida ARQUIVO.FDB [--substituir] PASTA_OU_SCRIPT...\n";
+        err << "uso: tolv-criabd --saida ARQUIVO.FDB [--substituir] PASTA_OU_SCRIPT...\n"
+               "     tolv-criabd --saida SERVIDOR[/PORTA]:CAMINHO --usuario USUARIO [--senha SENHA]\n"
+               "                 [--conceder USUARIO ...] [--substituir] PASTA_OU_SCRIPT...\n";
         return 2;
     }
     const QDate mesEdicao = p.isSet("edicao-demonstracao")
@@ -89,6 +132,73 @@ int main(int argc, char* argv[]) {
                                 : QDate::currentDate();
     if (!mesEdicao.isValid()) {
         err << "tolv-criabd: mês da edição de demonstração inválido (use AAAA-MM)\n";
+        return 2;
+    }
+    if (TIbxUtils::EhRemoto(saida)) {
+        const QString usuario = p.value("usuario");
+        const QString senha = p.isSet("senha") ? p.value("senha") : qEnvironmentVariable("TOLV_SENHA_BD");
+        if (usuario.isEmpty() || senha.isEmpty()) {
+            err << "tolv-criabd: um banco no servidor exige --usuario e a senha (--senha ou TOLV_SENHA_BD)\n";
+            return 2;
+        }
+        QElapsedTimer relogio;
+        relogio.start();
+        // Already there? Kept, unless told to replace it.
+        bool existe = false;
+        {
+            TIbxUtils bd;
+            bd.DefinirCaminho(saida);
+            bd.DefinirUsuario(usuario);
+            bd.DefinirSenha(senha);
+            try {
+                bd.Conectar();
+                existe = true;
+                bd.Desconectar();
+            } catch (const EBancoDados& e) {
+                // Only "no such file" means absent; a refused login or an
+                // unreachable server ends here.
+                if (!e.Mensagem().contains("I/O error", Qt::CaseInsensitive) &&
+                    !e.Mensagem().contains("No such file", Qt::CaseInsensitive)) {
+                    err << "tolv-criabd: " << e.Mensagem() << "\n";
+                    return 1;
+                }
+            }
+        }
+        try {
+            if (existe) {
+                if (!p.isSet("substituir")) {
+                    out << "Banco já existe, mantido: " << saida << "\n";
+                    return 0;
+                }
+                Remover(saida, usuario, senha);
+            }
+            TIbxUtils::CriarBanco(saida, usuario, senha);
+        } catch (const std::exception& e) {
+            err << "tolv-criabd: " << QString::fromStdString(e.what()) << "\n";
+            return 1;
+        }
+        try {
+            TIbxUtils bd;
+            bd.DefinirCaminho(saida);
+            bd.DefinirUsuario(usuario);
+            bd.DefinirSenha(senha);
+            bd.Conectar();
+            Preencher(bd, p.positionalArguments(), mesEdicao, p.values("conceder"));
+            bd.Desconectar();
+        } catch (const std::exception& e) {
+            err << "tolv-criabd: " << QString::fromStdString(e.what()) << "\n";
+            try {
+                Remover(saida, usuario, senha);
+            } catch (const std::exception& e2) {
+                err << "tolv-criabd: não foi possível excluir o banco incompleto: " << e2.what() << "\n";
+            }
+            return 1;
+        }
+        out << "Banco criado: " << saida << " (" << relogio.elapsed() << " ms)\n";
+        return 0;
+    }
+    if (p.isSet("conceder") || p.isSet("usuario")) {
+        err << "tolv-criabd: --usuario e --conceder valem somente para um banco no servidor\n";
         return 2;
     }
     const QString destino = QFileInfo(saida).absoluteFilePath();
@@ -109,9 +219,7 @@ int main(int argc, char* argv[]) {
             bd.DefinirUsuario(USUARIO_BANCO);
             bd.DefinirSenha(SENHA_BANCO);
             bd.Conectar();
-            for (const QString& arg : p.positionalArguments())
-                for (const QString& script : ScriptsDe(arg)) ExecutarScript(bd, script);
-            GerarEdicaoDemonstracao(bd, mesEdicao);
+            Preencher(bd, p.positionalArguments(), mesEdicao, {});
             bd.Desconectar();
         }
     } catch (const std::exception& e) {

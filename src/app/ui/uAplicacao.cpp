@@ -143,9 +143,10 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
         QStringList linhas;
         if (!CarregarLinhasConfiguracao(ini, linhas))
             throw EBancoDados(QString::fromUtf8("Não foi possível ler o arquivo MIRZ.ini."));
-        sessao->DefinirCaminho(CaminhoAplicacao("BD/TOLV.FDB"));
-        sessao->DefinirUsuario(USUARIO_BANCO);
-        sessao->DefinirSenha(SENHA_BANCO);
+        // The embedded file beside the executable, or the server MIRZ.ini names.
+        QString erroConexao;
+        if (!ConfigurarSessaoBanco(*sessao, InterpretarConexaoBanco(linhas), &erroConexao))
+            throw EBancoDados(erroConexao);
         sessao->Conectar();
         InstalarTratamentoSinais();
         Configuracao() = TConfiguracao();

@@ -1,5 +1,9 @@
 #include "files/in/unTArqFolha.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+#include <ibase.h>
+
 #include "calc/unDatasProcesso.h"
 #include "registry/unTComplementoSaldo.h"
 #include "registry/unTEmpresa.h"
@@ -1151,18 +1155,43 @@ bool TArqFolha::GravarLinha(int i) {
 
 // ====================================================================== job
 
+namespace {
+// The store failed because of another connection's work: a lock or update
+// conflict, or a key that another import inserted after this one's snapshot
+// (invisible to it, so taken as new). A new attempt sees that work committed.
+// A key repeated for any other reason fails again the same way.
+bool ConflitoComOutraImportacao(TDBUtils& sessao) {
+    if (sessao.UltimoErroConflito()) return true;
+    auto* ibx = dynamic_cast<TIbxUtils*>(&sessao);
+    const EBancoDados* e = ibx ? ibx->UltimoErro() : nullptr;
+    return e && (e->GdsCode() == isc_unique_key_violation || e->GdsCode() == isc_no_dup);
+}
+} // namespace
+
 bool TTarefaFolha::Executar(IProgressoTarefa& progresso) {
-    TArqFolha arquivo;
-    arquivo.DefinirNomeArquivo(FArquivo);
-    bool ok = false;
-    try {
-        ok = arquivo.Importar(&progresso);
-    } catch (...) {
+    // Imports from several seats of one database run one after the other: they
+    // all write the one responsible party and the open movement, so an import
+    // that meets another one's rows (a conflict: its transaction was rolled
+    // back, nothing of it stored) runs again from the start and sees the other's
+    // committed work. A conflict that persists ends as any refused store.
+    for (int tentativa = 1;; ++tentativa) {
+        TDBUtils* sessao = DBUtils();
+        if (sessao) sessao->LimparUltimoErro();
+        TArqFolha arquivo;
+        arquivo.DefinirNomeArquivo(FArquivo);
+        bool ok = false;
+        try {
+            ok = arquivo.Importar(&progresso);
+        } catch (...) {
+            FCodigo = arquivo.CodigoMensagem();
+            FChaves = arquivo.ChavesLinhas();
+            throw;
+        }
         FCodigo = arquivo.CodigoMensagem();
         FChaves = arquivo.ChavesLinhas();
-        throw;
+        if (ok || tentativa >= TENTATIVAS_CONFLITO || !sessao || !ConflitoComOutraImportacao(*sessao) ||
+            progresso.Cancelado() || sessao->EmTransacao())
+            return ok;
+        QThread::msleep(static_cast<unsigned long>(200 * tentativa + QRandomGenerator::global()->bounded(300)));
     }
-    FCodigo = arquivo.CodigoMensagem();
-    FChaves = arquivo.ChavesLinhas();
-    return ok;
 }

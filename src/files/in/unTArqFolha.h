@@ -176,6 +176,9 @@ private:
 };
 
 // The payroll import as a job of the progress window and of tolv-cli.
+// How many times an import that conflicted with another seat's import runs.
+inline constexpr int TENTATIVAS_CONFLITO = 5;
+
 class TTarefaFolha : public TTarefaArquivo {
 public:
     explicit TTarefaFolha(const QString& arquivo) : FArquivo(arquivo) {}

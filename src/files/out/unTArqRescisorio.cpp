@@ -117,6 +117,11 @@ bool TArqRescisorio::Executar() {
     bool ok = false;
     try {
         bd->IniciarTransacao();
+        // One closing per database at a time (several seats share the one open
+        // movement): the closing holds the movement's row from its first
+        // statement, so a second closing waits for it and then fails as a
+        // conflict (the movement it saw was closed), writing nothing.
+        bd->ExecutarSQL(QStringLiteral("UPDATE SVADBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = DT_PAGAMENTO"));
         ok = Gerar(d) && SelarEGravar(d);
     } catch (const ENegocio& e) {
         if (!e.Texto().isEmpty() && CodigoMensagem().isEmpty()) DefinirCodigoMensagem(QStringLiteral("0144"));
