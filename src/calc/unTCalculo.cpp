@@ -64,8 +64,67 @@ std::optional<QVector<double>> LinhaIndice(const QString& sql, TCacheIndices* ca
     return linha;
 }
 
+// Lookup kinds: 1 JAM coefficients and 5 simplified factors (edital,
+// competence), 2 fine index and 3 index of the termination guide (edital, due
+// date, payment), 4 pro-rata (edital, payment).
+enum { INDICE_JAM = 1, INDICE_GUIA_MULTA = 2, INDICE_GUIA = 3, INDICE_PRORATA = 4, INDICE_SIMPLIFICADO = 5 };
+
+const char* const COLUNAS_JAM =
+    "IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, IN_JAM_OPCAO_70, IN_JAM_OPCAO_ATE_0971, "
+    "IN_JAM_OPCAO_MAIOR_0971";
+const char* const COLUNAS_SIMPLIFICADO =
+    "IN_SIMPLIFICADO_1_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_1_OPCAO_68, "
+    "IN_SIMPLIFICADO_2_OPCAO_68, IN_SIMPLIFICADO_1_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_69, "
+    "IN_SIMPLIFICADO_1_OPCAO_70, IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_1_OPCAO_ATE_0971, "
+    "IN_SMPLO_2_OPCAO_ATE_0971, IN_SMPLO_1_OPCAO_MAIOR_0971, IN_SMPLO_2_OPCAO_MAIOR_0971";
+
+QVector<double> Colunas(const TDataSet& ds, int de, int quantas) {
+    QVector<double> v(quantas);
+    for (int i = 0; i < quantas; ++i) v[i] = ds.Fields(de + i).AsFloat();
+    return v;
+}
+
+// The index rows of an edition do not change during a run: the first lookup in
+// the simplified table reads all rows of the edition, the first in the
+// termination-guide table all rows of the edition and payment date, in one
+// query each. A block read is marked in the same table by a key of kind 100 +
+// the lookup's table. False when the lookup is not one read by block.
+bool CarregarBloco(TCacheIndices* cache, int tipo, TDateTime edital, TDateTime pagamento) {
+    const bool simplificado = tipo == INDICE_JAM || tipo == INDICE_SIMPLIFICADO;
+    const bool guia = tipo == INDICE_GUIA || tipo == INDICE_GUIA_MULTA;
+    if (!simplificado && !guia) return false;
+    const TCacheIndices::TChave bloco{simplificado ? 101 : 102, DiasDaData(edital), guia ? DiasDaData(pagamento) : 0, 0};
+    if (cache->porChave.contains(bloco)) return true;
+    if (simplificado) {
+        auto ds = DBUtils()->AbrirConsulta(QStringLiteral("SELECT DT_COMPETENCIA_SIMPLIFICADO, ") +
+                                           QLatin1String(COLUNAS_JAM) + ", " + QLatin1String(COLUNAS_SIMPLIFICADO) +
+                                           " FROM SVADBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO = " +
+                                           Literal(edital));
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const qint64 competencia = DiasDaData(ds->Fields(0).AsDateTime());
+            cache->porChave.insert({INDICE_JAM, DiasDaData(edital), competencia, DiasDaData(DataVazia)},
+                                   Colunas(*ds, 1, 6));
+            cache->porChave.insert({INDICE_SIMPLIFICADO, DiasDaData(edital), competencia, DiasDaData(DataVazia)},
+                                   Colunas(*ds, 7, 12));
+        }
+    } else {
+        auto ds = DBUtils()->AbrirConsulta(
+            "SELECT DT_VENCIMENTO, VR_INDICE, VR_INDICE_MULTA_RESCISORIA FROM SVADBT16_INDICE_GUIA_RESCISORIA "
+            "WHERE DT_EDITAL_GUIA = " + Literal(edital) + " AND DT_RCLTO_INDICE_RESCISORIA = " + Literal(pagamento));
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const qint64 vencimento = DiasDaData(ds->Fields(0).AsDateTime());
+            cache->porChave.insert({INDICE_GUIA, DiasDaData(edital), vencimento, DiasDaData(pagamento)},
+                                   Colunas(*ds, 1, 1));
+            cache->porChave.insert({INDICE_GUIA_MULTA, DiasDaData(edital), vencimento, DiasDaData(pagamento)},
+                                   Colunas(*ds, 2, 1));
+        }
+    }
+    cache->porChave.insert(bloco, std::nullopt);
+    return true;
+}
+
 // The same by lookup: the statement text is composed only when the row was
-// not read yet.
+// not read yet; rows of the tables read by block come from the block.
 template <typename FTexto>
 std::optional<QVector<double>> LinhaIndice(TCacheIndices* cache, int tipo, TDateTime a, TDateTime b, TDateTime c,
                                            FTexto texto) {
@@ -73,6 +132,15 @@ std::optional<QVector<double>> LinhaIndice(TCacheIndices* cache, int tipo, TDate
     const TCacheIndices::TChave chave{tipo, DiasDaData(a), DiasDaData(b), DiasDaData(c)};
     auto it = cache->porChave.constFind(chave);
     if (it != cache->porChave.constEnd()) return it.value();
+    // A date not after day 0 is written NULL and matches no row: such a
+    // lookup goes to the engine as it is.
+    const bool guia = tipo == INDICE_GUIA || tipo == INDICE_GUIA_MULTA;
+    if (Presente(a) && Presente(b) && (!guia || Presente(c)) && CarregarBloco(cache, tipo, a, c)) {
+        it = cache->porChave.constFind(chave);
+        if (it != cache->porChave.constEnd()) return it.value();
+        cache->porChave.insert(chave, std::nullopt);
+        return std::nullopt;
+    }
     auto linha = LinhaIndice(texto(), cache);
     cache->porChave.insert(chave, linha);
     return linha;
@@ -253,7 +321,7 @@ double TCalculo::CoeficienteJAM(int categoria, TDateTime competencia, TDateTime 
                                TCacheIndices* cache, QVector<TIndiceLido>* lidos) {
     // A date not after day 0 is written NULL: it matches no row and is
     // recorded like any other missing row.
-    const auto linha = LinhaIndice(cache, 1, edital, competencia, DataVazia, [&] {
+    const auto linha = LinhaIndice(cache, INDICE_JAM, edital, competencia, DataVazia, [&] {
         return " SELECT IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69,         IN_JAM_OPCAO_70, "
                "IN_JAM_OPCAO_ATE_0971, IN_JAM_OPCAO_MAIOR_0971  FROM SVADBT17_INDICE_SIMPLIFICADO  "
                "WHERE DT_EDITAL_SIMPLIFICADO      = " +
@@ -288,7 +356,7 @@ double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& v
             pagamentoBusca = Data(2020, 1, 14);
     }
     const TDateTime vencimentoBusca = AjustarDiaUtil(false, vencimento);
-    const auto linha = LinhaIndice(cache, multa ? 2 : 3, edital, vencimentoBusca, pagamentoBusca, [&] {
+    const auto linha = LinhaIndice(cache, multa ? INDICE_GUIA_MULTA : INDICE_GUIA, edital, vencimentoBusca, pagamentoBusca, [&] {
         const QString resto = Literal(edital) + " " + "AND   DT_VENCIMENTO                     = " +
                               Literal(vencimentoBusca) + " " + "AND   DT_RCLTO_INDICE_RESCISORIA = " +
                               Literal(pagamentoBusca);
@@ -312,7 +380,7 @@ double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& v
 double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento, TDateTime competencia,
                                TDateTime opcao, TDateTime edital, TCacheIndices* cache,
                                QVector<TIndiceLido>* lidos) {
-    const auto linha = LinhaIndice(cache, 4, edital, pagamento, DataVazia, [&] {
+    const auto linha = LinhaIndice(cache, INDICE_PRORATA, edital, pagamento, DataVazia, [&] {
         return "SELECT IN_ATRASO_2_MESES, IN_ATRASO_1_MES, IN_ATRASO_MES FROM SVADBT18_INDICE_PRORATA "
                "WHERE DT_EDITAL_PRORATA       = " +
                Literal(edital) + " " + "AND   DT_RECOLHIMENTO_PRORATA = " + Literal(pagamento);
@@ -340,7 +408,7 @@ double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento,
     }
     double fator = 1;
     if (precisaFator) {
-        const auto s = LinhaIndice(cache, 5, edital, competenciaIndice, DataVazia, [&] {
+        const auto s = LinhaIndice(cache, INDICE_SIMPLIFICADO, edital, competenciaIndice, DataVazia, [&] {
             return "SELECT IN_SIMPLIFICADO_1_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_1_OPCAO_68, "
                    "IN_SIMPLIFICADO_2_OPCAO_68, IN_SIMPLIFICADO_1_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_69, "
                    "IN_SIMPLIFICADO_1_OPCAO_70, IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_1_OPCAO_ATE_0971, "
@@ -823,17 +891,26 @@ QString TCalculo::ComandoGravacao(const TDadosCalculo& dados) const {
 }
 
 QString TCalculo::ComandoGravacaoParametros(QVariantList& valores, const TDadosCalculo& dados) const {
-    const std::vector<TColunaGravada> colunas = ColunasGravacao(dados, FJamSaldo, FLinhas);
-    QStringList sets;
+    // The text is the same for every bond: composed once from the columns of
+    // the literal statement.
+    static const QString sql = [] {
+        TDadosCalculo exemplo;
+        const std::array<TLinhaCalculo, 4> linhas{};
+        QStringList sets;
+        for (const TColunaGravada& c : ColunasGravacao(exemplo, 0, linhas)) sets << c.coluna.trimmed() + " ?";
+        return "UPDATE SVADBG06_INFORMACAO_RESCISAO SET " + sets.join(QStringLiteral(", ")) +
+               " WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
+               "AND DT_ADMISSAO_VINCULO = ?";
+    }();
+    // The values are the texts the literal statement writes.
     valores.clear();
-    for (const TColunaGravada& c : colunas) {
-        sets << c.coluna.trimmed() + QStringLiteral(" ?");
-        valores << c.valor;
-    }
+    valores.reserve(30);
+    valores << (dados.valorDissidio > 0 ? QStringLiteral("0") : Valor2(FJamSaldo));
+    for (const TLinhaCalculo& l : FLinhas)
+        valores << Parametro(l.vencimento) << Valor2(l.deposito) << Valor2(l.jam) << Valor2(l.multa)
+                << Valor2(l.contribuicao) << Valor2(l.multaContribuicao);
     valores << dados.tipoInscricao << dados.inscricao << dados.pis << dados.categoria << Parametro(dados.admissao);
-    return "UPDATE SVADBG06_INFORMACAO_RESCISAO SET " + sets.join(QStringLiteral(", ")) +
-           " WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
-           "AND DT_ADMISSAO_VINCULO = ?";
+    return sql;
 }
 
 double TCalculo::CalcularEGravar(const TDadosCalculo* dados) {

@@ -113,41 +113,42 @@ bool TGuiaEmpresa::ExcluirPorArquivo(const QString& identificador) {
 bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
     // One statement whatever the guide's state: an existing guide (same bar
     // code, worker, category and admission) is updated, a new one inserted.
+    // The text is the same for every guide: composed once.
+    static const QString sql = [] {
+        QStringList nomes{"CO_BARRAS", "NU_PIS_GUIA", "NU_CATEGORIA_GUIA", "DT_ADMISSAO_GUIA", "NO_EMPREGADO",
+                          "DT_OPCAO", "DT_MOVIMENTACAO", "CO_MOVIMENTACAO_GUIA", "IC_AVISO_PREVIO", "DT_DISSIDIO",
+                          "DT_NASCIMENTO", "NU_CTPS", "NU_SERIE_CTPS", "NU_TIPO_INSO_TMDR_GUIA",
+                          "NU_INSCRICAO_TMDR_GUIA", "VR_REMUNERACAO_ANTERIOR_RSCSO", "VR_REMUNERACAO_RESCISAO",
+                          "VR_AVISO_PREVIO", "VR_MULTA_RESCISORIA"};
+        nomes << leiaute_rescisorio::ColunasValores();
+        QStringList marcas;
+        for (int i = 0; i < nomes.size(); ++i) marcas << QStringLiteral("?");
+        return "UPDATE OR INSERT INTO SVADBG09_GUIA_INDIVIDUAL (" + nomes.join(", ") + ") VALUES (" +
+               marcas.join(", ") + ") MATCHING (CO_BARRAS, NU_PIS_GUIA, NU_CATEGORIA_GUIA, DT_ADMISSAO_GUIA)";
+    }();
     using U = TUtilitarios;
-    QList<QPair<QString, QVariant>> colunas = {
-        {"CO_BARRAS", U::ParametroTexto(CodigoBarras)},
-        {"NU_PIS_GUIA", PIS},
-        {"NU_CATEGORIA_GUIA", Categoria},
-        {"DT_ADMISSAO_GUIA", U::ParametroData(Admissao)},
-        {"NO_EMPREGADO", U::ParametroTexto(Nome)},
-        {"DT_OPCAO", U::ParametroData(Opcao)},
-        {"DT_MOVIMENTACAO", U::ParametroData(Movimentacao)},
-        {"CO_MOVIMENTACAO_GUIA", U::ParametroTexto(CodigoMovimentacao)},
-        {"IC_AVISO_PREVIO", U::ParametroInteiro64(Aviso)},
-        {"DT_DISSIDIO", U::ParametroData(Dissidio)},
-        {"DT_NASCIMENTO", U::ParametroData(Nascimento)},
-        {"NU_CTPS", U::ParametroInteiro64(CTPS)},
-        {"NU_SERIE_CTPS", U::ParametroInteiro64(SerieCTPS)},
-        {"NU_TIPO_INSO_TMDR_GUIA", U::ParametroInteiro64(TipoTomador)},
-        {"NU_INSCRICAO_TMDR_GUIA", U::ParametroInteiro64(InscricaoTomador)},
-        {"VR_REMUNERACAO_ANTERIOR_RSCSO", U::ParametroValor(RemuneracaoAnterior)},
-        {"VR_REMUNERACAO_RESCISAO", U::ParametroValor(RemuneracaoRescisao)},
-        {"VR_AVISO_PREVIO", U::ParametroValor(AvisoPrevio)},
-        {"VR_MULTA_RESCISORIA", U::ParametroValor(BaseMulta)}};
-    for (const QString& c : leiaute_rescisorio::ColunasValores())
-        colunas.append({c, U::ParametroValor(Valores.value(c))});
-    QStringList nomes, marcas;
-    QVariantList valores;
-    for (const auto& c : colunas) {
-        nomes << c.first;
-        marcas << QStringLiteral("?");
-        valores << c.second;
-    }
+    QVariantList valores{U::ParametroTexto(CodigoBarras),
+                         PIS,
+                         Categoria,
+                         U::ParametroData(Admissao),
+                         U::ParametroTexto(Nome),
+                         U::ParametroData(Opcao),
+                         U::ParametroData(Movimentacao),
+                         U::ParametroTexto(CodigoMovimentacao),
+                         U::ParametroInteiro64(Aviso),
+                         U::ParametroData(Dissidio),
+                         U::ParametroData(Nascimento),
+                         U::ParametroInteiro64(CTPS),
+                         U::ParametroInteiro64(SerieCTPS),
+                         U::ParametroInteiro64(TipoTomador),
+                         U::ParametroInteiro64(InscricaoTomador),
+                         U::ParametroValor(RemuneracaoAnterior),
+                         U::ParametroValor(RemuneracaoRescisao),
+                         U::ParametroValor(AvisoPrevio),
+                         U::ParametroValor(BaseMulta)};
+    for (const QString& c : leiaute_rescisorio::ColunasValores()) valores << U::ParametroValor(Valores.value(c));
     try {
-        DBUtils()->ExecutarPreparado("UPDATE OR INSERT INTO SVADBG09_GUIA_INDIVIDUAL (" + nomes.join(", ") +
-                                         ") VALUES (" + marcas.join(", ") +
-                                         ") MATCHING (CO_BARRAS, NU_PIS_GUIA, NU_CATEGORIA_GUIA, DT_ADMISSAO_GUIA)",
-                                     valores);
+        DBUtils()->ExecutarPreparado(sql, valores);
         return true;
     } catch (const EBancoDados&) {
         return false;

@@ -11,8 +11,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -330,22 +328,22 @@ struct TIbxUtils::Privado {
             if (stmt) isc_dsql_free_statement(st, &stmt, DSQL_drop);
         }
     };
-    std::unordered_map<std::string, std::unique_ptr<TPreparado>> preparados;
+    QHash<QString, std::shared_ptr<TPreparado>> preparados;
     // A bound on the texts kept: past it, all are dropped and prepared again.
     static constexpr std::size_t MAXIMO_PREPARADOS = 256;
 
     void DescartarPreparados() { preparados.clear(); }
 
-    void EsquecerPreparado(const QByteArray& sql) { preparados.erase(sql.toStdString()); }
+    void EsquecerPreparado(const QString& sql) { preparados.remove(sql); }
 
     // The prepared statement of a text, prepared now in the session's transaction
     // when it is not kept yet.
-    TPreparado& Preparar(const QByteArray& sql) {
-        const std::string chave = sql.toStdString();
-        auto it = preparados.find(chave);
-        if (it != preparados.end()) return *it->second;
-        if (preparados.size() >= MAXIMO_PREPARADOS) DescartarPreparados();
-        auto p = std::make_unique<TPreparado>();
+    TPreparado& Preparar(const QString& texto) {
+        auto it = preparados.constFind(texto);
+        if (it != preparados.constEnd()) return *it.value();
+        if (static_cast<std::size_t>(preparados.size()) >= MAXIMO_PREPARADOS) DescartarPreparados();
+        const QByteArray sql = texto.toUtf8();
+        auto p = std::make_shared<TPreparado>();
         ISC_STATUS_ARRAY st;
         if (isc_dsql_allocate_statement(st, &db, &p->stmt)) {
             p->stmt = 0;
@@ -366,7 +364,7 @@ struct TIbxUtils::Privado {
         p->descritos.assign(entrada->sqlvar, entrada->sqlvar + entrada->sqld);
         p->tipo = TipoComando(&p->stmt);
         TPreparado& r = *p;
-        preparados.emplace(chave, std::move(p));
+        preparados.insert(texto, std::move(p));
         return r;
     }
 
@@ -445,7 +443,7 @@ struct TIbxUtils::Privado {
         if (isc_dsql_prepare(st, tr, stmt, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) Falhar(st);
         // A change of the database's structure must not meet the statements kept
         // prepared: they hold the tables they use.
-        if (!preparados.empty() && TipoComando(stmt) == isc_info_sql_stmt_ddl) DescartarPreparados();
+        if (!preparados.isEmpty() && TipoComando(stmt) == isc_info_sql_stmt_ddl) DescartarPreparados();
         if (isc_dsql_execute(st, tr, stmt, SQL_DIALECT_V6, nullptr)) Falhar(st);
         const TContagem c = LerContagem(stmt);
         // Closes the cursor of a SELECT run here; a statement without one answers
@@ -767,7 +765,7 @@ int TIbxUtils::ExecutarPreparado(const QString& sql, const QVariantList& paramet
     if (!d->db) throw EBancoDados("Banco de dados não conectado.");
     if (!d->tr && d->cancelado == QThread::currentThreadId()) throw ECancelado();
     if (EscreveReferencia(sql)) d->referencias.clear();
-    const QByteArray texto = sql.toUtf8();
+    const QString& texto = sql;
     const bool iniciou = !d->tr;
     if (iniciou) d->IniciarTr(&d->tr);
     int linhas = -1;
@@ -797,7 +795,7 @@ TDataSetPtr TIbxUtils::AbrirConsultaPreparada(const QString& sql, const QVariant
     QMutexLocker l(&FTrava);
     if (!d->db) throw EBancoDados("Banco de dados não conectado.");
     if (!d->tr && d->cancelado == QThread::currentThreadId()) throw ECancelado();
-    const QByteArray texto = sql.toUtf8();
+    const QString& texto = sql;
     auto ds = std::make_unique<TDataSet>();
     const bool iniciou = !d->tr;
     if (iniciou) d->IniciarTr(&d->tr);

@@ -514,6 +514,12 @@ QVariant TUtilitarios::ParametroValor(double valor) {
 QVariant TUtilitarios::ParametroData(TDateTime data, bool somenteData, bool comMilissegundos) {
     // NULL for the same dates SqlData writes NULL.
     if (!std::isfinite(data) || data <= DataVazia || data == ::DataInvalida) return QVariant();
+    if (somenteData) {
+        // The date part alone (no time zone work).
+        const QDate d = DataParaQDate(data);
+        if (!d.isValid() || d.year() < 1 || d.year() > 9999) return QVariant();
+        return d;
+    }
     const QDateTime dt = DataParaQDateTime(data);
     if (!dt.isValid() || dt.date().year() < 1 || dt.date().year() > 9999) return QVariant();
     if (somenteData) return dt.date();
