@@ -20,6 +20,14 @@
 #include <sys/resource.h>
 
 namespace {
+// Processor time of the process so far (user and system), in seconds: unlike
+// the wall clock, it hardly moves when other work shares the machine.
+double TempoProcessador() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long PicoMemoriaMB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -117,12 +125,14 @@ int main(int argc, char* argv[]) {
     // The whole closing.
     const QString destino = amb.Caminho("envio");
     QDir().mkpath(destino);
+    const double cpuAntes = TempoProcessador();
     t.restart();
     TArqRescisorio arquivo;
     arquivo.DefinirDestino(destino);
     arquivo.DefinirBibliotecaSelo(QDir(TAmbienteTeste::PastaRuntime()).filePath("libtvlselo.so"));
     const bool ok = arquivo.Executar();
     const double total = t.nsecsElapsed() / 1e9;
+    const double cpu = TempoProcessador() - cpuAntes;
     if (!ok) {
         out << "fechamento recusado: " << arquivo.CodigoMensagem() << "\n";
         return 1;
@@ -131,6 +141,8 @@ int main(int argc, char* argv[]) {
         << " empresas em " << QString::number(total, 'f', 2) << " s = "
         << QString::number(arquivo.QuantidadeVinculos() / total, 'f', 0) << " vínculos/s (cálculo ~"
         << QString::number(100.0 * calculo / total, 'f', 0) << "%)\n";
+    out << "tempo de processador do fechamento: " << QString::number(cpu, 'f', 2) << " s = "
+        << QString::number(arquivo.QuantidadeVinculos() / cpu, 'f', 0) << " vínculos por segundo de processador\n";
     out << "envelope " << arquivo.CaminhoEnvelope() << " (" << QFileInfo(arquivo.CaminhoEnvelope()).size()
         << " bytes)\n";
     out << "pico de memória: " << PicoMemoriaMB() << " MB\n";

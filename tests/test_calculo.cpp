@@ -144,6 +144,46 @@ private slots:
     }
     void cleanupTestCase() { amb.reset(); }
 
+    // ---------------------------------------------------- index lookups
+    void indicesPorBlocoComoUmAUm() {
+        // Read by block (the whole edition at the first lookup) or row by row,
+        // every lookup gives the same value and the same "found".
+        const TDateTime edital = D(1, 5, 2018), pagamento = D(15, 5, 2018);
+        Indices(edital, pagamento, 0.012, 1.01, 0.09, 0.085, 0.082, {D(6, 4, 2018), D(9, 3, 2018)}, 0.09, 0.55, 2016);
+        DBUtils()->ExecutarSQL("UPDATE SVADBT17_INDICE_SIMPLIFICADO SET IN_JAM_OPCAO_MAIOR_0971 = 0.02, "
+                               "IN_SMPLO_2_OPCAO_MAIOR_0971 = 1.5 WHERE DT_COMPETENCIA_SIMPLIFICADO = '2017-03-01'");
+        DBUtils()->ExecutarSQL("UPDATE SVADBT16_INDICE_GUIA_RESCISORIA SET VR_INDICE = NULL WHERE "
+                               "DT_VENCIMENTO = '2018-03-09'");
+        TCacheIndices cache;
+        const TDateTime opcao = D(1, 1, 1990);
+        for (int vez = 0; vez < 2; ++vez) { // the second time from the kept rows
+            for (TDateTime competencia : {D(1, 3, 2017), D(1, 1, 2016), D(1, 12, 2015), D(1, 6, 2018), DataVazia})
+                for (TDateTime e : {edital, D(1, 4, 2018), DataVazia}) {
+                    QCOMPARE(TCalculo::CoeficienteJAM(1, competencia, opcao, e, &cache),
+                             TCalculo::CoeficienteJAM(1, competencia, opcao, e));
+                    QCOMPARE(TCalculo::IndiceProRata(competencia, pagamento, D(1, 1, 2017), opcao, e, &cache),
+                             TCalculo::IndiceProRata(competencia, pagamento, D(1, 1, 2017), opcao, e));
+                }
+            for (TDateTime venc : {D(6, 4, 2018), D(9, 3, 2018), D(10, 4, 2018), DataVazia})
+                for (TDateTime pag : {pagamento, D(16, 5, 2018), DataVazia})
+                    for (bool multa : {false, true}) {
+                        TDateTime v1 = venc, v2 = venc;
+                        bool achou1 = false, achou2 = false;
+                        const double a = TCalculo::IndiceGuiaRescisoria(multa, edital, v1, pag, D(1, 3, 2018), &achou1,
+                                                                        &cache);
+                        const double b =
+                            TCalculo::IndiceGuiaRescisoria(multa, edital, v2, pag, D(1, 3, 2018), &achou2);
+                        QCOMPARE(a, b);
+                        QCOMPARE(achou1, achou2);
+                        QCOMPARE(v1, v2);
+                    }
+        }
+        bool achou = false;
+        TDateTime v = D(6, 4, 2018);
+        QCOMPARE(TCalculo::IndiceGuiaRescisoria(true, edital, v, pagamento, D(1, 3, 2018), &achou, &cache), 0.55);
+        QVERIFY(achou);
+    }
+
     // ---------------------------------------------------------- due dates
     void vencimentos_data() {
         QTest::addColumn<TCaso>("caso");

@@ -3,12 +3,14 @@
 #include "common/TolvTeste.h"
 
 #include "store/unTAmbiente.h"
+#include "store/unTUtilitarios.h"
 
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <cstring>
 #include <QThread>
 
 namespace {
@@ -24,6 +26,8 @@ QString InserirEmpresa(qint64 inscricao, const QString& nome = "EMPRESA") {
         .arg(inscricao)
         .arg(QString(nome).replace("'", "''"));
 }
+
+TDateTime D(int a, int m, int d) { return QDateParaData(QDate(a, m, d)); }
 
 } // namespace
 
@@ -48,6 +52,14 @@ private slots:
     void bancoInexistenteOuCorrompido();
     void desconectarDesfazTransacao();
     void consultaDeReferenciaNaTransacao();
+    void preparadoTiposIdaEVolta();
+    void preparadoGravaOMesmoQueOLiteral_data();
+    void preparadoGravaOMesmoQueOLiteral();
+    void preparadoUmaVezPorTexto();
+    void preparadoFalhaComoExecutarSQL();
+    void preparadoDepoisDeCancelar();
+    void preparadoNaoImpedeMudarEstrutura();
+    void preparadoNoLog();
 };
 
 void TesteSessao::linhasAfetadas_data() {
@@ -347,6 +359,210 @@ void TesteSessao::consultaDeReferenciaNaTransacao() {
     QCOMPARE(ds2->FieldByName("SG_UF").AsString(), QString("XB"));
     bd.Commit();
     QCOMPARE(bd.AbrirConsulta(sql)->FieldByName("N").AsInteger(), antes + 2);
+}
+
+void TesteSessao::preparadoTiposIdaEVolta() {
+    TAmbienteTeste amb;
+    TIbxUtils& bd = amb.Sessao();
+    bd.ExecutarSQL("CREATE TABLE TESTE_TIPOS (I INTEGER, B BIGINT, D DOUBLE PRECISION, N NUMERIC(15,2), "
+                   "T VARCHAR(40), C CHAR(5), DT DATE, TS TIMESTAMP, S SMALLINT)");
+    const QString sql = "INSERT INTO TESTE_TIPOS (I, B, D, N, T, C, DT, TS, S) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    const QString nome = QString::fromUtf8("João D'Ávila; -- AÇÃO");
+    QCOMPARE(bd.ExecutarPreparado(sql, {-7, Q_INT64_C(12345678901234), 1234.5678, 99.95, nome, "AB",
+                                        QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 250)),
+                                        3}),
+             1);
+    // Text where a number or a date is stored is converted by the engine.
+    QCOMPARE(bd.ExecutarPreparado(sql, {QVariant(), QVariant(), QVariant(), "10.50", QString(""), QVariant(),
+                                        "2020-01-02", QVariant(), QVariant()}),
+             1);
+    QVERIFY(!bd.EmTransacao());
+    auto ds = bd.AbrirConsultaPreparada("SELECT I, B, D, N, T, C, DT, TS, S FROM TESTE_TIPOS WHERE T = ? OR T = ? "
+                                        "ORDER BY I NULLS LAST",
+                                        {nome, QString("")});
+    QCOMPARE(ds->RecordCount(), 2);
+    QCOMPARE(ds->FieldByName("I").AsInteger(), -7);
+    QCOMPARE(ds->FieldByName("B").AsInt64(), Q_INT64_C(12345678901234));
+    QCOMPARE(ds->FieldByName("D").AsFloat(), 1234.5678);
+    QCOMPARE(ds->FieldByName("N").AsFloat(), 99.95);
+    QCOMPARE(ds->FieldByName("T").AsString(), nome);
+    QCOMPARE(ds->FieldByName("C").AsString(), QString("AB"));
+    QCOMPARE(ds->FieldByName("DT").AsDate(), QDate(2024, 2, 29));
+    QCOMPARE(ds->FieldByName("TS").Valor().toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 250)));
+    QCOMPARE(ds->FieldByName("S").AsInteger(), 3);
+    ds->Next();
+    for (const char* c : {"I", "B", "D", "C", "TS", "S"}) QVERIFY2(ds->FieldByName(c).IsNull(), c);
+    QCOMPARE(ds->FieldByName("N").AsFloat(), 10.5);
+    QVERIFY(!ds->FieldByName("T").IsNull()); // an empty text is no NULL
+    QCOMPARE(ds->FieldByName("DT").AsDate(), QDate(2020, 1, 2));
+}
+
+void TesteSessao::preparadoGravaOMesmoQueOLiteral_data() {
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("data");
+    QTest::newRow("centavos") << 4060.15 << "Empresa" << D(2018, 5, 10);
+    QTest::newRow("soma com resto binário") << (4000.1 + 60.05) << "D'Ávila" << D(2024, 2, 29);
+    QTest::newRow("muitas casas") << 1234.567890123456 << " x " << D(1967, 1, 1);
+    QTest::newRow("grande") << 123456789012.345 << "Ação" << D(9999, 12, 31);
+    QTest::newRow("pequeno") << 0.000001234 << "a" << D(2000, 1, 1);
+    QTest::newRow("negativo") << -0.1 - 0.2 << "b" << D(2000, 2, 1);
+    QTest::newRow("nulos") << 0.0 << "   " << DataVazia;
+    QTest::newRow("data inválida") << 1.0 << "" << DataInvalida;
+}
+
+void TesteSessao::preparadoGravaOMesmoQueOLiteral() {
+    // The values written through parameters are the very values the literal
+    // forms write (NULL included), bit for bit.
+    QFETCH(double, valor);
+    QFETCH(QString, texto);
+    QFETCH(double, data);
+    TAmbienteTeste amb;
+    TIbxUtils& bd = amb.Sessao();
+    bd.ExecutarSQL("CREATE TABLE TESTE_IGUAIS (K INTEGER, D DOUBLE PRECISION, N NUMERIC(15,2), T VARCHAR(20), "
+                   "DT DATE)");
+    using U = TUtilitarios;
+    bd.ExecutarSQL("INSERT INTO TESTE_IGUAIS VALUES (1, " + U::SqlValor(valor) + ", " + U::SqlValor(valor) + ", " +
+                   U::SqlTexto(texto) + ", " + U::SqlData(data) + ")");
+    bd.ExecutarPreparado("INSERT INTO TESTE_IGUAIS VALUES (2, ?, ?, ?, ?)",
+                         {U::ParametroValor(valor), U::ParametroValor(valor), U::ParametroTexto(texto),
+                          U::ParametroData(data)});
+    auto ds = bd.AbrirConsulta("SELECT D, N, T, DT FROM TESTE_IGUAIS ORDER BY K");
+    QCOMPARE(ds->RecordCount(), 2);
+    for (int c = 0; c < 4; ++c) {
+        const QVariant a = ds->Valor(0, c), b = ds->Valor(1, c);
+        QCOMPARE(b.isNull(), a.isNull());
+        QCOMPARE(b, a);
+        if (a.typeId() == QMetaType::Double) {
+            const double x = a.toDouble(), y = b.toDouble();
+            QVERIFY(std::memcmp(&x, &y, sizeof x) == 0);
+        }
+    }
+}
+
+void TesteSessao::preparadoUmaVezPorTexto() {
+    TAmbienteTeste amb;
+    TIbxUtils& bd = amb.Sessao();
+    const QString ins = "INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                        "IC_ESTADO_EMPRESA) VALUES (1, ?, ?, 'E')";
+    const int antes = bd.QuantidadePreparados();
+    bd.IniciarTransacao();
+    for (int i = 1; i <= 50; ++i) QCOMPARE(bd.ExecutarPreparado(ins, {i, QString("EMPRESA %1").arg(i)}), 1);
+    bd.Commit();
+    // Kept across transactions.
+    QCOMPARE(bd.ExecutarPreparado(ins, {51, QString("EMPRESA 51")}), 1);
+    QCOMPARE(bd.QuantidadePreparados(), antes + 1);
+    const QString upd = "UPDATE SVADBG02_EMPRESA SET NO_RAZAO_SOCIAL = ? WHERE NU_INSCRICAO <= ?";
+    QCOMPARE(bd.ExecutarPreparado(upd, {"X", 10}), 10);
+    QCOMPARE(bd.ExecutarPreparado(upd, {"Y", 0}), 0);
+    QCOMPARE(bd.ExecutarPreparado("DELETE FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO > ?", {48}), 3);
+    // UPDATE OR INSERT counts its row either way.
+    const QString ui = "UPDATE OR INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                       "IC_ESTADO_EMPRESA) VALUES (1, ?, ?, 'E') MATCHING (NU_TIPO_INSO_EMPRA, NU_INSCRICAO)";
+    QCOMPARE(bd.ExecutarPreparado(ui, {1, "Z"}), 1);
+    QCOMPARE(bd.ExecutarPreparado(ui, {100, "W"}), 1);
+    QCOMPARE(Contar(bd, "SVADBG02_EMPRESA"), 49);
+    QCOMPARE(Contar(bd, "SVADBG02_EMPRESA", "NO_RAZAO_SOCIAL = 'X'"), 9);
+    QCOMPARE(bd.AbrirConsultaPreparada("SELECT COUNT(*) FROM SVADBG02_EMPRESA WHERE NO_RAZAO_SOCIAL = ?", {"Z"})
+                 ->Fields(0)
+                 .AsInteger(),
+             1);
+    QCOMPARE(bd.QuantidadePreparados(), antes + 5);
+    // A new connection starts with none.
+    bd.Desconectar();
+    bd.Conectar();
+    QCOMPARE(bd.QuantidadePreparados(), 0);
+    QCOMPARE(bd.ExecutarPreparado(upd, {"V", 1}), 1);
+}
+
+void TesteSessao::preparadoFalhaComoExecutarSQL() {
+    TAmbienteTeste amb;
+    TIbxUtils& bd = amb.Sessao();
+    const QString ins = "INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                        "IC_ESTADO_EMPRESA) VALUES (1, ?, 'EMPRESA', 'E')";
+    bd.ExecutarPreparado(ins, {1});
+    // The engine's message, as the literal statement gives it.
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, bd.ExecutarSQL(InserirEmpresa(1)));
+    const QString esperado = bd.TextoUltimoErro();
+    bd.LimparUltimoErro();
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, bd.ExecutarPreparado(ins, {1}));
+    QCOMPARE(bd.TextoUltimoErro(), esperado);
+    QVERIFY(!bd.EmTransacao());
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, bd.ExecutarPreparado(ins, {1, 2}));
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, bd.ExecutarPreparado("INSERT INTO LUGAR_NENHUM VALUES (?)", {1}));
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, bd.AbrirConsultaPreparada("SELECT NADA FROM LUGAR_NENHUM WHERE X = ?", {1}));
+    QVERIFY(!bd.EmTransacao());
+    // Inside the caller's transaction the failure leaves the transaction to the caller.
+    bd.IniciarTransacao();
+    bd.ExecutarPreparado(ins, {2});
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, bd.ExecutarPreparado(ins, {2}));
+    QVERIFY(bd.EmTransacao());
+    QCOMPARE(bd.ExecutarPreparado(ins, {3}), 1); // the text works again after its failure
+    bd.Rollback();
+    QCOMPARE(Contar(bd, "SVADBG02_EMPRESA"), 1);
+}
+
+void TesteSessao::preparadoDepoisDeCancelar() {
+    // A unit of work rolled back by another thread: the owner's next prepared
+    // statement or query raises the cancel instead of running on its own.
+    TAmbienteTeste amb;
+    TIbxUtils& bd = amb.Sessao();
+    QAtomicInt fase = 0;
+    bool cancelouComando = false, cancelouConsulta = false;
+    QThread* trabalhador = QThread::create([&] {
+        bd.IniciarTransacao();
+        bd.ExecutarPreparado("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                             "IC_ESTADO_EMPRESA) VALUES (1, ?, 'EMPRESA', 'E')",
+                             {1});
+        fase = 1;
+        while (fase.loadAcquire() != 2) QThread::usleep(100);
+        try {
+            bd.ExecutarPreparado("UPDATE SVADBG02_EMPRESA SET NO_RAZAO_SOCIAL = ?", {"X"});
+        } catch (const ECancelado&) {
+            cancelouComando = true;
+        } catch (...) {
+        }
+        try {
+            bd.AbrirConsultaPreparada("SELECT * FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO = ?", {1});
+        } catch (const ECancelado&) {
+            cancelouConsulta = true;
+        } catch (...) {
+        }
+        bd.Rollback();
+    });
+    trabalhador->start();
+    while (fase.loadAcquire() == 0) QThread::usleep(100);
+    bd.Rollback();
+    fase = 2;
+    trabalhador->wait();
+    delete trabalhador;
+    QVERIFY(cancelouComando);
+    QVERIFY(cancelouConsulta);
+    QCOMPARE(Contar(bd, "SVADBG02_EMPRESA"), 0);
+}
+
+void TesteSessao::preparadoNaoImpedeMudarEstrutura() {
+    // Statements kept prepared hold their tables; a change of structure run
+    // through the session lets them go first.
+    TAmbienteTeste amb;
+    TIbxUtils& bd = amb.Sessao();
+    bd.ExecutarSQL("CREATE TABLE TESTE_ESTRUTURA (A INTEGER)");
+    bd.ExecutarPreparado("INSERT INTO TESTE_ESTRUTURA (A) VALUES (?)", {1});
+    QCOMPARE(bd.AbrirConsultaPreparada("SELECT A FROM TESTE_ESTRUTURA WHERE A = ?", {1})->RecordCount(), 1);
+    QVERIFY(bd.QuantidadePreparados() > 0);
+    bd.ExecutarSQL("DROP TABLE TESTE_ESTRUTURA");
+    QCOMPARE(bd.QuantidadePreparados(), 0);
+    QVERIFY_THROWS_EXCEPTION(EBancoDados, bd.ExecutarPreparado("INSERT INTO TESTE_ESTRUTURA (A) VALUES (?)", {1}));
+}
+
+void TesteSessao::preparadoNoLog() {
+    TAmbienteTeste amb;
+    amb.Sessao().DefinirLog(true);
+    amb.Sessao().ExecutarPreparado("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                                   "IC_ESTADO_EMPRESA) VALUES (1, ?, ?, 'E')",
+                                   {7, QVariant()});
+    const QString log = amb.LerArquivo("MIRZBD.log");
+    QVERIFY2(log.contains("VALUES (1, ?, ?, 'E')\rParâmetros: 7, NULL\r\nSUCESSO"), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(TesteSessao)

@@ -64,6 +64,88 @@ std::optional<QVector<double>> LinhaIndice(const QString& sql, TCacheIndices* ca
     return linha;
 }
 
+// Lookup kinds: 1 JAM coefficients and 5 simplified factors (edital,
+// competence), 2 fine index and 3 index of the termination guide (edital, due
+// date, payment), 4 pro-rata (edital, payment).
+enum { INDICE_JAM = 1, INDICE_GUIA_MULTA = 2, INDICE_GUIA = 3, INDICE_PRORATA = 4, INDICE_SIMPLIFICADO = 5 };
+
+const char* const COLUNAS_JAM =
+    "IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, IN_JAM_OPCAO_70, IN_JAM_OPCAO_ATE_0971, "
+    "IN_JAM_OPCAO_MAIOR_0971";
+const char* const COLUNAS_SIMPLIFICADO =
+    "IN_SIMPLIFICADO_1_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_1_OPCAO_68, "
+    "IN_SIMPLIFICADO_2_OPCAO_68, IN_SIMPLIFICADO_1_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_69, "
+    "IN_SIMPLIFICADO_1_OPCAO_70, IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_1_OPCAO_ATE_0971, "
+    "IN_SMPLO_2_OPCAO_ATE_0971, IN_SMPLO_1_OPCAO_MAIOR_0971, IN_SMPLO_2_OPCAO_MAIOR_0971";
+
+QVector<double> Colunas(const TDataSet& ds, int de, int quantas) {
+    QVector<double> v(quantas);
+    for (int i = 0; i < quantas; ++i) v[i] = ds.Fields(de + i).AsFloat();
+    return v;
+}
+
+// The index rows of an edition do not change during a run: the first lookup in
+// the simplified table reads all rows of the edition, the first in the
+// termination-guide table all rows of the edition and payment date, in one
+// query each. A block read is marked in the same table by a key of kind 100 +
+// the lookup's table. False when the lookup is not one read by block.
+bool CarregarBloco(TCacheIndices* cache, int tipo, TDateTime edital, TDateTime pagamento) {
+    const bool simplificado = tipo == INDICE_JAM || tipo == INDICE_SIMPLIFICADO;
+    const bool guia = tipo == INDICE_GUIA || tipo == INDICE_GUIA_MULTA;
+    if (!simplificado && !guia) return false;
+    const TCacheIndices::TChave bloco{simplificado ? 101 : 102, DiasDaData(edital), guia ? DiasDaData(pagamento) : 0, 0};
+    if (cache->porChave.contains(bloco)) return true;
+    if (simplificado) {
+        auto ds = DBUtils()->AbrirConsulta(QStringLiteral("SELECT DT_COMPETENCIA_SIMPLIFICADO, ") +
+                                           QLatin1String(COLUNAS_JAM) + ", " + QLatin1String(COLUNAS_SIMPLIFICADO) +
+                                           " FROM SVADBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO = " +
+                                           Literal(edital));
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const qint64 competencia = DiasDaData(ds->Fields(0).AsDateTime());
+            cache->porChave.insert({INDICE_JAM, DiasDaData(edital), competencia, DiasDaData(DataVazia)},
+                                   Colunas(*ds, 1, 6));
+            cache->porChave.insert({INDICE_SIMPLIFICADO, DiasDaData(edital), competencia, DiasDaData(DataVazia)},
+                                   Colunas(*ds, 7, 12));
+        }
+    } else {
+        auto ds = DBUtils()->AbrirConsulta(
+            "SELECT DT_VENCIMENTO, VR_INDICE, VR_INDICE_MULTA_RESCISORIA FROM SVADBT16_INDICE_GUIA_RESCISORIA "
+            "WHERE DT_EDITAL_GUIA = " + Literal(edital) + " AND DT_RCLTO_INDICE_RESCISORIA = " + Literal(pagamento));
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const qint64 vencimento = DiasDaData(ds->Fields(0).AsDateTime());
+            cache->porChave.insert({INDICE_GUIA, DiasDaData(edital), vencimento, DiasDaData(pagamento)},
+                                   Colunas(*ds, 1, 1));
+            cache->porChave.insert({INDICE_GUIA_MULTA, DiasDaData(edital), vencimento, DiasDaData(pagamento)},
+                                   Colunas(*ds, 2, 1));
+        }
+    }
+    cache->porChave.insert(bloco, std::nullopt);
+    return true;
+}
+
+// The same by lookup: the statement text is composed only when the row was
+// not read yet; rows of the tables read by block come from the block.
+template <typename FTexto>
+std::optional<QVector<double>> LinhaIndice(TCacheIndices* cache, int tipo, TDateTime a, TDateTime b, TDateTime c,
+                                           FTexto texto) {
+    if (!cache) return LinhaIndice(texto(), nullptr);
+    const TCacheIndices::TChave chave{tipo, DiasDaData(a), DiasDaData(b), DiasDaData(c)};
+    auto it = cache->porChave.constFind(chave);
+    if (it != cache->porChave.constEnd()) return it.value();
+    // A date not after day 0 is written NULL and matches no row: such a
+    // lookup goes to the engine as it is.
+    const bool guia = tipo == INDICE_GUIA || tipo == INDICE_GUIA_MULTA;
+    if (Presente(a) && Presente(b) && (!guia || Presente(c)) && CarregarBloco(cache, tipo, a, c)) {
+        it = cache->porChave.constFind(chave);
+        if (it != cache->porChave.constEnd()) return it.value();
+        cache->porChave.insert(chave, std::nullopt);
+        return std::nullopt;
+    }
+    auto linha = LinhaIndice(texto(), cache);
+    cache->porChave.insert(chave, linha);
+    return linha;
+}
+
 QString TextoData(TDateTime d) {
     return Presente(d) ? DataParaQDate(d).toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(vazia)");
 }
@@ -214,10 +296,12 @@ std::vector<TDadosCalculo> TCalculo::ListarDados(const QString& condicao) {
 }
 
 TDateTime TCalculo::CreditoJurosConta(const TDadosCalculo& dados) {
-    auto ds = DBUtils()->AbrirConsulta(
-        "SELECT DT_CREDITO_JUROS FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE " + dados.CondicaoChave() +
-        " AND (NU_SITUACAO_CONTA_EMPREGADO IS NULL OR NU_SITUACAO_CONTA_EMPREGADO <> 3)"
-        " ORDER BY NU_EMPREGADO_NOVRA");
+    auto ds = DBUtils()->AbrirConsultaPreparada(
+        QStringLiteral("SELECT DT_CREDITO_JUROS FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE NU_TIPO_INSO_EMPRA = ? "
+                       "AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ? "
+                       "AND (NU_SITUACAO_CONTA_EMPREGADO IS NULL OR NU_SITUACAO_CONTA_EMPREGADO <> 3) "
+                       "ORDER BY NU_EMPREGADO_NOVRA"),
+        {dados.tipoInscricao, dados.inscricao, dados.pis, dados.categoria, Parametro(dados.admissao)});
     if (ds->IsEmpty()) return DataVazia;
     ds->First();
     return ds->FieldByName("DT_CREDITO_JUROS").AsDateTime();
@@ -237,12 +321,12 @@ double TCalculo::CoeficienteJAM(int categoria, TDateTime competencia, TDateTime 
                                TCacheIndices* cache, QVector<TIndiceLido>* lidos) {
     // A date not after day 0 is written NULL: it matches no row and is
     // recorded like any other missing row.
-    const auto linha = LinhaIndice(
-        " SELECT IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69,         IN_JAM_OPCAO_70, "
-        "IN_JAM_OPCAO_ATE_0971, IN_JAM_OPCAO_MAIOR_0971  FROM SVADBT17_INDICE_SIMPLIFICADO  "
-        "WHERE DT_EDITAL_SIMPLIFICADO      = " +
-            Literal(edital) + " AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competencia),
-        cache);
+    const auto linha = LinhaIndice(cache, INDICE_JAM, edital, competencia, DataVazia, [&] {
+        return " SELECT IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69,         IN_JAM_OPCAO_70, "
+               "IN_JAM_OPCAO_ATE_0971, IN_JAM_OPCAO_MAIOR_0971  FROM SVADBT17_INDICE_SIMPLIFICADO  "
+               "WHERE DT_EDITAL_SIMPLIFICADO      = " +
+               Literal(edital) + " AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competencia);
+    });
     if (lidos) {
         const int classe = categoria == 2 ? 5 : ClasseOpcao(opcao);
         const QString coluna = classe < 0 ? QStringLiteral("(opção anterior a 1967: sem coluna)")
@@ -272,14 +356,17 @@ double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& v
             pagamentoBusca = Data(2020, 1, 14);
     }
     const TDateTime vencimentoBusca = AjustarDiaUtil(false, vencimento);
-    const QString resto = Literal(edital) + " " + "AND   DT_VENCIMENTO                     = " +
-                          Literal(vencimentoBusca) + " " + "AND   DT_RCLTO_INDICE_RESCISORIA = " +
-                          Literal(pagamentoBusca);
-    const QString cabeca = multa ? QStringLiteral("SELECT VR_INDICE_MULTA_RESCISORIA FROM SVADBT16_INDICE_GUIA_RESCISORIA "
-                                                  "WHERE DT_EDITAL_GUIA                    = ")
-                                 : QStringLiteral("SELECT VR_INDICE FROM SVADBT16_INDICE_GUIA_RESCISORIA "
-                                                  "WHERE DT_EDITAL_GUIA                    = ");
-    const auto linha = LinhaIndice(cabeca + resto, cache);
+    const auto linha = LinhaIndice(cache, multa ? INDICE_GUIA_MULTA : INDICE_GUIA, edital, vencimentoBusca, pagamentoBusca, [&] {
+        const QString resto = Literal(edital) + " " + "AND   DT_VENCIMENTO                     = " +
+                              Literal(vencimentoBusca) + " " + "AND   DT_RCLTO_INDICE_RESCISORIA = " +
+                              Literal(pagamentoBusca);
+        const QString cabeca =
+            multa ? QStringLiteral("SELECT VR_INDICE_MULTA_RESCISORIA FROM SVADBT16_INDICE_GUIA_RESCISORIA "
+                                   "WHERE DT_EDITAL_GUIA                    = ")
+                  : QStringLiteral("SELECT VR_INDICE FROM SVADBT16_INDICE_GUIA_RESCISORIA "
+                                   "WHERE DT_EDITAL_GUIA                    = ");
+        return cabeca + resto;
+    });
     if (lidos)
         Anotar(lidos, QStringLiteral("SVADBT16_INDICE_GUIA_RESCISORIA"),
            multa ? QStringLiteral("VR_INDICE_MULTA_RESCISORIA") : QStringLiteral("VR_INDICE"),
@@ -293,11 +380,11 @@ double TCalculo::IndiceGuiaRescisoria(bool multa, TDateTime edital, TDateTime& v
 double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento, TDateTime competencia,
                                TDateTime opcao, TDateTime edital, TCacheIndices* cache,
                                QVector<TIndiceLido>* lidos) {
-    const auto linha = LinhaIndice(
-        "SELECT IN_ATRASO_2_MESES, IN_ATRASO_1_MES, IN_ATRASO_MES FROM SVADBT18_INDICE_PRORATA "
-        "WHERE DT_EDITAL_PRORATA       = " +
-            Literal(edital) + " " + "AND   DT_RECOLHIMENTO_PRORATA = " + Literal(pagamento),
-        cache);
+    const auto linha = LinhaIndice(cache, INDICE_PRORATA, edital, pagamento, DataVazia, [&] {
+        return "SELECT IN_ATRASO_2_MESES, IN_ATRASO_1_MES, IN_ATRASO_MES FROM SVADBT18_INDICE_PRORATA "
+               "WHERE DT_EDITAL_PRORATA       = " +
+               Literal(edital) + " " + "AND   DT_RECOLHIMENTO_PRORATA = " + Literal(pagamento);
+    });
     const int meses = (Ano(edital) - Ano(competencia)) * 12 + Mes(edital) - Mes(competencia);
     double proRata = 0;
     bool precisaFator = false;
@@ -321,14 +408,14 @@ double TCalculo::IndiceProRata(TDateTime competenciaIndice, TDateTime pagamento,
     }
     double fator = 1;
     if (precisaFator) {
-        const auto s = LinhaIndice(
-            "SELECT IN_SIMPLIFICADO_1_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_1_OPCAO_68, "
-            "IN_SIMPLIFICADO_2_OPCAO_68, IN_SIMPLIFICADO_1_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_69, "
-            "IN_SIMPLIFICADO_1_OPCAO_70, IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_1_OPCAO_ATE_0971, "
-            "IN_SMPLO_2_OPCAO_ATE_0971, IN_SMPLO_1_OPCAO_MAIOR_0971, IN_SMPLO_2_OPCAO_MAIOR_0971"
-            " FROM SVADBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO      = " +
-                Literal(edital) + " " + "AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competenciaIndice),
-            cache);
+        const auto s = LinhaIndice(cache, INDICE_SIMPLIFICADO, edital, competenciaIndice, DataVazia, [&] {
+            return "SELECT IN_SIMPLIFICADO_1_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_1_OPCAO_68, "
+                   "IN_SIMPLIFICADO_2_OPCAO_68, IN_SIMPLIFICADO_1_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_69, "
+                   "IN_SIMPLIFICADO_1_OPCAO_70, IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_1_OPCAO_ATE_0971, "
+                   "IN_SMPLO_2_OPCAO_ATE_0971, IN_SMPLO_1_OPCAO_MAIOR_0971, IN_SMPLO_2_OPCAO_MAIOR_0971"
+                   " FROM SVADBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO      = " +
+                   Literal(edital) + " " + "AND   DT_COMPETENCIA_SIMPLIFICADO = " + Literal(competenciaIndice);
+        });
         // Interest class by the payment day.
         const int dia = Dia(pagamento);
         int classe = 1;
@@ -734,12 +821,24 @@ bool TCalculo::CalcularLinha(TLinhaCalculo& l, const TDadosCalculo& dados, TDate
 
 // ------------------------------------------------------------------- storing
 
-QString TCalculo::ComandoGravacao(const TDadosCalculo& dados) const {
-    QString sql = QStringLiteral(" UPDATE SVADBG06_INFORMACAO_RESCISAO  SET ");
+namespace {
+// One stored column of a bond's results: the column as the statement writes it
+// (with its spacing), its value as written there and as a parameter.
+struct TColunaGravada {
+    QString coluna;
+    QString literal;
+    QVariant valor;
+};
+} // namespace
+
+static std::vector<TColunaGravada> ColunasGravacao(const TDadosCalculo& dados, double jamSaldo,
+                                                  const std::array<TLinhaCalculo, 4>& linhas) {
+    std::vector<TColunaGravada> r;
+    r.reserve(25);
     if (dados.valorDissidio > 0)
-        sql += QStringLiteral(" VR_JAM_SALDO_RESCISORIO = 0, ");
+        r.push_back({QStringLiteral(" VR_JAM_SALDO_RESCISORIO = "), QStringLiteral("0"), QStringLiteral("0")});
     else
-        sql += " VR_JAM_SALDO_RESCISORIO = " + Valor2(FJamSaldo) + ",";
+        r.push_back({QStringLiteral(" VR_JAM_SALDO_RESCISORIO = "), Valor2(jamSaldo), Valor2(jamSaldo)});
     struct TColunas {
         const char* dt;
         const char* dep;
@@ -763,14 +862,25 @@ QString TCalculo::ComandoGravacao(const TDadosCalculo& dados) const {
          "   VR_CNTRO_MULTA_RESCISORIA       = ", "   VR_MULTA_CNTRO_MULTA_RESCISORIA = "},
     };
     for (int i = 0; i < 4; ++i) {
-        const TLinhaCalculo& l = FLinhas[i];
+        const TLinhaCalculo& l = linhas[i];
         const TColunas& c = colunas[i];
-        sql += QString::fromLatin1(c.dt) + Literal(l.vencimento) + ",";
-        sql += QString::fromLatin1(c.dep) + Valor2(l.deposito) + ",";
-        sql += QString::fromLatin1(c.jam) + Valor2(l.jam) + ",";
-        sql += QString::fromLatin1(c.multa) + Valor2(l.multa) + ",";
-        sql += QString::fromLatin1(c.cntro) + Valor2(l.contribuicao) + ",";
-        sql += QString::fromLatin1(c.multaCntro) + Valor2(l.multaContribuicao) + (i < 3 ? "," : "");
+        r.push_back({QString::fromLatin1(c.dt), Literal(l.vencimento), Parametro(l.vencimento)});
+        for (const auto& [coluna, valor] : {std::pair{c.dep, l.deposito}, std::pair{c.jam, l.jam},
+                                            std::pair{c.multa, l.multa}, std::pair{c.cntro, l.contribuicao},
+                                            std::pair{c.multaCntro, l.multaContribuicao}})
+            r.push_back({QString::fromLatin1(coluna), Valor2(valor), Valor2(valor)});
+    }
+    return r;
+}
+
+QString TCalculo::ComandoGravacao(const TDadosCalculo& dados) const {
+    QString sql = QStringLiteral(" UPDATE SVADBG06_INFORMACAO_RESCISAO  SET ");
+    const std::vector<TColunaGravada> colunas = ColunasGravacao(dados, FJamSaldo, FLinhas);
+    for (std::size_t i = 0; i < colunas.size(); ++i) {
+        sql += colunas[i].coluna + colunas[i].literal;
+        // The balance JAM of an agreement is written "= 0, ", the others "= x,".
+        if (i == 0) sql += dados.valorDissidio > 0 ? QStringLiteral(", ") : QStringLiteral(",");
+        else if (i + 1 < colunas.size()) sql += ',';
     }
     sql += " WHERE NU_TIPO_INSO_EMPRA  = " + QString::number(dados.tipoInscricao);
     sql += "  AND  NU_INSCRICAO        = " + QString::number(dados.inscricao);
@@ -780,11 +890,36 @@ QString TCalculo::ComandoGravacao(const TDadosCalculo& dados) const {
     return sql;
 }
 
+QString TCalculo::ComandoGravacaoParametros(QVariantList& valores, const TDadosCalculo& dados) const {
+    // The text is the same for every bond: composed once from the columns of
+    // the literal statement.
+    static const QString sql = [] {
+        TDadosCalculo exemplo;
+        const std::array<TLinhaCalculo, 4> linhas{};
+        QStringList sets;
+        for (const TColunaGravada& c : ColunasGravacao(exemplo, 0, linhas)) sets << c.coluna.trimmed() + " ?";
+        return "UPDATE SVADBG06_INFORMACAO_RESCISAO SET " + sets.join(QStringLiteral(", ")) +
+               " WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
+               "AND DT_ADMISSAO_VINCULO = ?";
+    }();
+    // The values are the texts the literal statement writes.
+    valores.clear();
+    valores.reserve(30);
+    valores << (dados.valorDissidio > 0 ? QStringLiteral("0") : Valor2(FJamSaldo));
+    for (const TLinhaCalculo& l : FLinhas)
+        valores << Parametro(l.vencimento) << Valor2(l.deposito) << Valor2(l.jam) << Valor2(l.multa)
+                << Valor2(l.contribuicao) << Valor2(l.multaContribuicao);
+    valores << dados.tipoInscricao << dados.inscricao << dados.pis << dados.categoria << Parametro(dados.admissao);
+    return sql;
+}
+
 double TCalculo::CalcularEGravar(const TDadosCalculo* dados) {
     if (!dados) return -1;
     if (!CalcularVinculo(*dados)) return -1;
     const double total = TotalRecolhimento();
-    DBUtils()->ExecutarSQL(ComandoGravacao(*dados));
+    QVariantList valores;
+    const QString sql = ComandoGravacaoParametros(valores, *dados);
+    DBUtils()->ExecutarPreparado(sql, valores);
     return total;
 }
 

@@ -29,7 +29,22 @@ class TVinculo;
 // during a calculation run, so an engine reads each row once.
 struct TCacheIndices {
     QHash<QString, std::optional<QVector<double>>> linhas;
+    // The same rows by lookup (kind and dates as day numbers), so a row already
+    // read costs no statement text.
+    struct TChave {
+        int tipo = 0;
+        qint64 a = 0, b = 0, c = 0;
+        bool operator==(const TChave& o) const { return tipo == o.tipo && a == o.a && b == o.b && c == o.c; }
+    };
+    QHash<TChave, std::optional<QVector<double>>> porChave;
+    void Limpar() {
+        linhas.clear();
+        porChave.clear();
+    }
 };
+inline size_t qHash(const TCacheIndices::TChave& k, size_t semente = 0) {
+    return qHashMulti(semente, k.tipo, k.a, k.b, k.c);
+}
 
 // What the calculation reads of a bond, its termination record and its company.
 struct TDadosCalculo {
@@ -164,13 +179,17 @@ public:
     double CalcularEGravar(TVinculo* vinculo);
     // The UPDATE statement of the current results for the bond.
     QString ComandoGravacao(const TDadosCalculo& dados) const;
+    // The same UPDATE with its values as parameters (one text for every bond,
+    // prepared once by the session); the values are the texts the statement
+    // above writes, in the same order, then the bond's key.
+    QString ComandoGravacaoParametros(QVariantList& valores, const TDadosCalculo& dados) const;
 
     // The payment date of the calculation: unset, each calculation reads the
     // open movement's date afresh; set, that date is used (simulations of
     // another date, the command line).
     void DefinirDataPagamento(std::optional<TDateTime> data) { FDataPagamentoFixa = data; }
     // Forgets the index rows read so far (the next lookups read the tables again).
-    void LimparCacheIndices() { FCache.linhas.clear(); }
+    void LimparCacheIndices() { FCache.Limpar(); }
 
     int CodigoErro() const { return FCodigoErro; }
     const TLinhaCalculo& Linha(int codigo) const; // 406, 407, 408 or 400

@@ -50,6 +50,11 @@ QString Literal(TDateTime d) {
     return '\'' + Q(d).toString(QStringLiteral("yyyy-MM-dd")) + '\'';
 }
 
+QVariant Parametro(TDateTime d) {
+    if (!Presente(d)) return QVariant();
+    return Q(d);
+}
+
 QString Texto(TDateTime d) {
     if (!Presente(d)) return QString();
     return Q(d).toString(QStringLiteral("dd/MM/yyyy"));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariant>
 // The calendar of business days and the due-date rules built on it.
 //
 // TDiaUtil keeps the whole table SVADBT15_DIA_UTIL in memory (a sorted list of
@@ -92,6 +93,8 @@ int Dia(TDateTime d);
 bool MesmoMes(TDateTime a, TDateTime b);
 // 'yyyy-mm-dd' quoted; NULL for a date not after day 0 (matches no row).
 QString Literal(TDateTime d);
+// The same date as a statement parameter: a QDate, or NULL where Literal writes NULL.
+QVariant Parametro(TDateTime d);
 // "dd/mm/yyyy"; empty for a date not after day 0.
 QString Texto(TDateTime d);
 } // namespace DatasCalculo

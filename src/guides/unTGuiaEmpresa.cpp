@@ -26,28 +26,43 @@ bool Existe(const QString& sql) {
 } // namespace
 
 bool TGuiaEmpresa::GravarGuiaEmpresa() {
-    const QList<QPair<QString, QString>> colunas = {
-        {"NU_IDENTIFICADOR_ARQUIVO", T(Identificador)}, {"NU_TIPO_INSCRICAO_GUIA", N(TipoInscricao)},
-        {"NU_INSCRICAO_GUIA", N(Inscricao)},            {"NO_RAZAO_SOCIAL", T(RazaoSocial)},
-        {"DE_LOGRADOURO", T(Logradouro)},               {"NO_BAIRRO", T(Bairro)},
-        {"NO_LOCALIDADE", T(Localidade)},               {"SG_UF_GUIA_TOTALIZADORA", T(UF)},
-        {"NU_CEP", N(Cep)},                             {"NU_DDD", N(DDD)},
-        {"NU_TELEFONE", N(Telefone)},                   {"NU_FPAS_GUIA", N(Fpas)},
-        {"NU_SIMPLES_GUIA", N(Simples)},                {"NU_CNAE_GUIA", N(Cnae)},
-        {"NU_BANCO", "NULL"},                           {"NU_AGENCIA", "NULL"},
-        {"DT_RECOLHIMENTO", D(Recolhimento)},           {"DT_QUITACAO", D(Quitacao)},
-        {"DT_PROCESSAMENTO", D(Processamento)},         {"VR_TOTAL_RECOLHIDO", V(Total)}};
+    // One statement whatever the guide's state: the guide of the bar code is
+    // updated when it exists, inserted when not.
+    using U = TUtilitarios;
+    const QList<QPair<QString, QVariant>> colunas = {
+        {"CO_BARRAS", U::ParametroTexto(CodigoBarras)},
+        {"NU_IDENTIFICADOR_ARQUIVO", U::ParametroTexto(Identificador)},
+        {"NU_TIPO_INSCRICAO_GUIA", U::ParametroInteiro64(TipoInscricao)},
+        {"NU_INSCRICAO_GUIA", U::ParametroInteiro64(Inscricao)},
+        {"NO_RAZAO_SOCIAL", U::ParametroTexto(RazaoSocial)},
+        {"DE_LOGRADOURO", U::ParametroTexto(Logradouro)},
+        {"NO_BAIRRO", U::ParametroTexto(Bairro)},
+        {"NO_LOCALIDADE", U::ParametroTexto(Localidade)},
+        {"SG_UF_GUIA_TOTALIZADORA", U::ParametroTexto(UF)},
+        {"NU_CEP", U::ParametroInteiro64(Cep)},
+        {"NU_DDD", U::ParametroInteiro64(DDD)},
+        {"NU_TELEFONE", U::ParametroInteiro64(Telefone)},
+        {"NU_FPAS_GUIA", U::ParametroInteiro64(Fpas)},
+        {"NU_SIMPLES_GUIA", U::ParametroInteiro64(Simples)},
+        {"NU_CNAE_GUIA", U::ParametroInteiro64(Cnae)},
+        {"NU_BANCO", QVariant()},
+        {"NU_AGENCIA", QVariant()},
+        {"DT_RECOLHIMENTO", U::ParametroData(Recolhimento)},
+        {"DT_QUITACAO", U::ParametroData(Quitacao)},
+        {"DT_PROCESSAMENTO", U::ParametroData(Processamento)},
+        {"VR_TOTAL_RECOLHIDO", U::ParametroValor(Total)}};
+    QStringList nomes, marcas;
+    QVariantList valores;
+    for (const auto& c : colunas) {
+        nomes << c.first;
+        marcas << QStringLiteral("?");
+        valores << c.second;
+    }
     try {
-        if (Existe("SELECT CO_BARRAS FROM SVADBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = " + T(CodigoBarras))) {
-            QStringList sets;
-            for (const auto& c : colunas) sets << c.first + " = " + c.second;
-            return Executar("UPDATE SVADBG08_GUIA_TOTALIZADORA SET " + sets.join(", ") + " WHERE CO_BARRAS = " +
-                            T(CodigoBarras));
-        }
-        QStringList nomes{"CO_BARRAS"}, valores{T(CodigoBarras)};
-        for (const auto& c : colunas) { nomes << c.first; valores << c.second; }
-        return Executar("INSERT INTO SVADBG08_GUIA_TOTALIZADORA (" + nomes.join(", ") + ") VALUES (" +
-                        valores.join(", ") + ")");
+        DBUtils()->ExecutarPreparado("UPDATE OR INSERT INTO SVADBG08_GUIA_TOTALIZADORA (" + nomes.join(", ") +
+                                         ") VALUES (" + marcas.join(", ") + ") MATCHING (CO_BARRAS)",
+                                     valores);
+        return true;
     } catch (const EBancoDados&) {
         return false;
     }
@@ -73,13 +88,20 @@ bool TGuiaEmpresa::GravarGuiaRetornada() {
 }
 
 bool TGuiaEmpresa::DefinirCodigoBarras(const QString& antigo, const QString& novo, double total) {
-    int n = 0;
-    if (!Executar("UPDATE SVADBG08_GUIA_TOTALIZADORA SET  CO_BARRAS          = " + T(novo) + "," +
-                      "VR_TOTAL_RECOLHIDO = " + V(total) + " " + "WHERE CO_BARRAS = " + T(antigo),
-                  &n) ||
-        n != 1)
+    using U = TUtilitarios;
+    try {
+        if (DBUtils()->ExecutarPreparado(
+                QStringLiteral("UPDATE SVADBG08_GUIA_TOTALIZADORA SET CO_BARRAS = ?, VR_TOTAL_RECOLHIDO = ? "
+                               "WHERE CO_BARRAS = ?"),
+                {U::ParametroTexto(novo), U::ParametroValor(total), U::ParametroTexto(antigo)}) != 1)
+            return false;
+        DBUtils()->ExecutarPreparado(
+            QStringLiteral("UPDATE SVADBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ? WHERE CO_BARRAS = ?"),
+            {U::ParametroTexto(novo), U::ParametroTexto(antigo)});
+        return true;
+    } catch (const EBancoDados&) {
         return false;
-    return Executar("UPDATE SVADBG09_GUIA_INDIVIDUAL SET CO_BARRAS = " + T(novo) + " WHERE CO_BARRAS = " + T(antigo));
+    }
 }
 
 bool TGuiaEmpresa::ExcluirPorArquivo(const QString& identificador) {
@@ -89,37 +111,45 @@ bool TGuiaEmpresa::ExcluirPorArquivo(const QString& identificador) {
 }
 
 bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
-    const QString chave = "CO_BARRAS = " + T(CodigoBarras) + " AND NU_PIS_GUIA = " + QString::number(PIS) +
-                          " AND DT_ADMISSAO_GUIA = " + D(Admissao) + " AND NU_CATEGORIA_GUIA = " +
-                          QString::number(Categoria);
-    QList<QPair<QString, QString>> colunas = {
-        {"NO_EMPREGADO", T(Nome)},
-        {"DT_OPCAO", D(Opcao)},
-        {"DT_MOVIMENTACAO", D(Movimentacao)},
-        {"CO_MOVIMENTACAO_GUIA", T(CodigoMovimentacao)},
-        {"IC_AVISO_PREVIO", N(Aviso)},
-        {"DT_DISSIDIO", D(Dissidio)},
-        {"DT_NASCIMENTO", D(Nascimento)},
-        {"NU_CTPS", N(CTPS)},
-        {"NU_SERIE_CTPS", N(SerieCTPS)},
-        {"NU_TIPO_INSO_TMDR_GUIA", N(TipoTomador)},
-        {"NU_INSCRICAO_TMDR_GUIA", N(InscricaoTomador)},
-        {"VR_REMUNERACAO_ANTERIOR_RSCSO", V(RemuneracaoAnterior)},
-        {"VR_REMUNERACAO_RESCISAO", V(RemuneracaoRescisao)},
-        {"VR_AVISO_PREVIO", V(AvisoPrevio)},
-        {"VR_MULTA_RESCISORIA", V(BaseMulta)}};
-    for (const QString& c : leiaute_rescisorio::ColunasValores()) colunas.append({c, V(Valores.value(c))});
+    // One statement whatever the guide's state: an existing guide (same bar
+    // code, worker, category and admission) is updated, a new one inserted.
+    // The text is the same for every guide: composed once.
+    static const QString sql = [] {
+        QStringList nomes{"CO_BARRAS", "NU_PIS_GUIA", "NU_CATEGORIA_GUIA", "DT_ADMISSAO_GUIA", "NO_EMPREGADO",
+                          "DT_OPCAO", "DT_MOVIMENTACAO", "CO_MOVIMENTACAO_GUIA", "IC_AVISO_PREVIO", "DT_DISSIDIO",
+                          "DT_NASCIMENTO", "NU_CTPS", "NU_SERIE_CTPS", "NU_TIPO_INSO_TMDR_GUIA",
+                          "NU_INSCRICAO_TMDR_GUIA", "VR_REMUNERACAO_ANTERIOR_RSCSO", "VR_REMUNERACAO_RESCISAO",
+                          "VR_AVISO_PREVIO", "VR_MULTA_RESCISORIA"};
+        nomes << leiaute_rescisorio::ColunasValores();
+        QStringList marcas;
+        for (int i = 0; i < nomes.size(); ++i) marcas << QStringLiteral("?");
+        return "UPDATE OR INSERT INTO SVADBG09_GUIA_INDIVIDUAL (" + nomes.join(", ") + ") VALUES (" +
+               marcas.join(", ") + ") MATCHING (CO_BARRAS, NU_PIS_GUIA, NU_CATEGORIA_GUIA, DT_ADMISSAO_GUIA)";
+    }();
+    using U = TUtilitarios;
+    QVariantList valores{U::ParametroTexto(CodigoBarras),
+                         PIS,
+                         Categoria,
+                         U::ParametroData(Admissao),
+                         U::ParametroTexto(Nome),
+                         U::ParametroData(Opcao),
+                         U::ParametroData(Movimentacao),
+                         U::ParametroTexto(CodigoMovimentacao),
+                         U::ParametroInteiro64(Aviso),
+                         U::ParametroData(Dissidio),
+                         U::ParametroData(Nascimento),
+                         U::ParametroInteiro64(CTPS),
+                         U::ParametroInteiro64(SerieCTPS),
+                         U::ParametroInteiro64(TipoTomador),
+                         U::ParametroInteiro64(InscricaoTomador),
+                         U::ParametroValor(RemuneracaoAnterior),
+                         U::ParametroValor(RemuneracaoRescisao),
+                         U::ParametroValor(AvisoPrevio),
+                         U::ParametroValor(BaseMulta)};
+    for (const QString& c : leiaute_rescisorio::ColunasValores()) valores << U::ParametroValor(Valores.value(c));
     try {
-        if (Existe("SELECT CO_BARRAS FROM SVADBG09_GUIA_INDIVIDUAL  WHERE " + chave)) {
-            QStringList sets;
-            for (const auto& c : colunas) sets << c.first + " = " + c.second;
-            return Executar("UPDATE SVADBG09_GUIA_INDIVIDUAL SET " + sets.join(", ") + " WHERE " + chave);
-        }
-        QStringList nomes{"CO_BARRAS", "NU_PIS_GUIA", "NU_CATEGORIA_GUIA", "DT_ADMISSAO_GUIA"};
-        QStringList valores{T(CodigoBarras), QString::number(PIS), QString::number(Categoria), D(Admissao)};
-        for (const auto& c : colunas) { nomes << c.first; valores << c.second; }
-        return Executar("INSERT INTO SVADBG09_GUIA_INDIVIDUAL (" + nomes.join(", ") + ") VALUES (" +
-                        valores.join(", ") + ")");
+        DBUtils()->ExecutarPreparado(sql, valores);
+        return true;
     } catch (const EBancoDados&) {
         return false;
     }

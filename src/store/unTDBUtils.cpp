@@ -9,6 +9,7 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -96,6 +97,227 @@ bool EhConsultaReferencia(const QString& sql) {
 // A statement that may change a reference table.
 bool EscreveReferencia(const QString& sql) { return sql.contains(QLatin1String("SVADBT"), Qt::CaseInsensitive); }
 
+// A descriptor area for n columns or parameters.
+XSQLDA* NovaArea(std::vector<char>& mem, short n) {
+    mem.assign(XSQLDA_LENGTH(n), 0);
+    auto* da = reinterpret_cast<XSQLDA*>(mem.data());
+    da->version = SQLDA_VERSION1;
+    da->sqln = n;
+    return da;
+}
+
+// The counts a statement reports after it ran.
+struct TContagem {
+    int tipo = 0, ins = 0, upd = 0, del = 0;
+};
+
+TContagem LerContagem(isc_stmt_handle* stmt) {
+    ISC_STATUS_ARRAY st;
+    static const char itens[] = {isc_info_sql_stmt_type, isc_info_sql_records};
+    char buf[128];
+    if (isc_dsql_sql_info(st, stmt, sizeof itens, itens, sizeof buf, buf)) Falhar(st);
+    TContagem c;
+    const char* p = buf;
+    while (p < buf + sizeof buf && *p != isc_info_end) {
+        char item = *p++;
+        int len = LerInteiro(p, 2);
+        p += 2;
+        if (item == isc_info_sql_stmt_type) {
+            c.tipo = LerInteiro(p, len);
+        } else if (item == isc_info_sql_records) {
+            const char* q = p;
+            while (q < p + len && *q != isc_info_end) {
+                char sub = *q++;
+                int l2 = LerInteiro(q, 2);
+                q += 2;
+                int v = LerInteiro(q, l2);
+                q += l2;
+                if (sub == isc_info_req_insert_count) c.ins = v;
+                else if (sub == isc_info_req_update_count) c.upd = v;
+                else if (sub == isc_info_req_delete_count) c.del = v;
+            }
+        }
+        p += len;
+    }
+    return c;
+}
+
+// The rows a statement of a kind changed; -1 for one that changes none.
+int LinhasAfetadas(const TContagem& c) {
+    switch (c.tipo) {
+    // An UPDATE OR INSERT counts the row it updated or inserted.
+    case isc_info_sql_stmt_insert: return c.ins + c.upd;
+    case isc_info_sql_stmt_update: return c.upd;
+    case isc_info_sql_stmt_delete: return c.del;
+    default: return -1;
+    }
+}
+
+// A parameter value as text, for a column of another kind and for the log.
+QString TextoParametro(const QVariant& x) {
+    switch (x.typeId()) {
+    case QMetaType::QDate: return x.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return x.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(x.toDouble(), 'g', 15);
+    default: return x.toString();
+    }
+}
+
+bool EhNulo(const QVariant& x) { return !x.isValid() || x.isNull(); }
+
+bool EhInteiro(const QVariant& x) {
+    switch (x.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
+    }
+}
+
+bool EhFracionario(const QVariant& x) {
+    return x.typeId() == QMetaType::Double || x.typeId() == QMetaType::Float;
+}
+
+// The statement text with its values, for the SQL log.
+QString TextoComParametros(const QString& sql, const QVariantList& valores) {
+    if (valores.isEmpty()) return sql;
+    QStringList v;
+    for (const QVariant& x : valores) v << (EhNulo(x) ? QStringLiteral("NULL") : TextoParametro(x));
+    return sql + "\r" + "Parâmetros: " + v.join(QStringLiteral(", "));
+}
+
+// Fills the parameters of a prepared statement from the values, each written
+// in the kind the engine described for it (the engine converts the rest).
+// The buffers hold the values until the statement ran.
+void Vincular(XSQLDA* da, const std::vector<XSQLVAR>& descritos, const QVariantList& valores,
+              std::vector<QByteArray>& dados, std::vector<short>& indicadores) {
+    const int n = static_cast<int>(descritos.size());
+    if (valores.size() != n)
+        throw EBancoDados(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.").arg(n).arg(valores.size()));
+    dados.assign(n, QByteArray());
+    indicadores.assign(n, 0);
+    da->sqld = static_cast<short>(n);
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR& v = da->sqlvar[i];
+        v = descritos[i];
+        const QVariant& x = valores.at(i);
+        const int tipo = v.sqltype & ~1;
+        QByteArray& b = dados[i];
+        v.sqltype = static_cast<short>(tipo | 1);
+        v.sqlind = &indicadores[i];
+        auto binario = [&](const void* p, int tamanho, short tipoNovo) {
+            b = QByteArray(static_cast<const char*>(p), tamanho);
+            v.sqltype = static_cast<short>(tipoNovo | 1);
+            v.sqllen = static_cast<short>(tamanho);
+            v.sqlscale = 0;
+        };
+        // A text as the engine takes it; a NUL would be cut by the engine, so it
+        // is left out as a quoted literal leaves it out.
+        auto texto = [&](QString t, bool manterConjunto) {
+            t.remove(QChar(0));
+            const QByteArray u = t.toUtf8();
+            if (u.size() > 32765) throw EBancoDados(QStringLiteral("Parâmetro %1 longo demais.").arg(i + 1));
+            const short len = static_cast<short>(u.size());
+            b.resize(2 + u.size());
+            std::memcpy(b.data(), &len, 2);
+            std::memcpy(b.data() + 2, u.constData(), u.size());
+            v.sqltype = SQL_VARYING | 1;
+            v.sqllen = len;
+            v.sqlscale = 0;
+            if (!manterConjunto) v.sqlsubtype = 0;
+        };
+        if (EhNulo(x)) {
+            indicadores[i] = -1;
+            b = QByteArray(v.sqllen + 2, 0);
+            v.sqldata = b.data();
+            continue;
+        }
+        switch (tipo) {
+        case SQL_TEXT:
+        case SQL_VARYING: texto(TextoParametro(x), true); break;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            if (EhInteiro(x)) {
+                const ISC_INT64 n64 = x.toLongLong();
+                binario(&n64, sizeof n64, SQL_INT64);
+            } else if (EhFracionario(x)) {
+                // Written with the column's decimals, as a literal of it would be.
+                const double r = x.toDouble();
+                if (!std::isfinite(r)) throw EBancoDados(QStringLiteral("Parâmetro %1 não é um número.").arg(i + 1));
+                texto(QString::number(r, 'f', std::max(0, -static_cast<int>(v.sqlscale))), false);
+            } else {
+                texto(TextoParametro(x), false);
+            }
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+            if (EhInteiro(x) || EhFracionario(x)) {
+                const double r = x.toDouble();
+                binario(&r, sizeof r, SQL_DOUBLE);
+            } else {
+                texto(TextoParametro(x), false);
+            }
+            break;
+        case SQL_TYPE_DATE:
+            if (x.typeId() == QMetaType::QDate || x.typeId() == QMetaType::QDateTime) {
+                const QDate d = x.typeId() == QMetaType::QDate ? x.toDate() : x.toDateTime().date();
+                if (!d.isValid()) {
+                    indicadores[i] = -1;
+                    b = QByteArray(8, 0);
+                    break;
+                }
+                const ISC_DATE id = static_cast<ISC_DATE>(d.toJulianDay() - 2400001);
+                binario(&id, sizeof id, SQL_TYPE_DATE);
+            } else {
+                texto(TextoParametro(x), false);
+            }
+            break;
+        case SQL_TIMESTAMP:
+            if (x.typeId() == QMetaType::QDate || x.typeId() == QMetaType::QDateTime) {
+                const QDateTime dt = x.typeId() == QMetaType::QDate ? QDateTime(x.toDate(), QTime(0, 0))
+                                                                     : x.toDateTime();
+                if (!dt.isValid()) {
+                    indicadores[i] = -1;
+                    b = QByteArray(8, 0);
+                    break;
+                }
+                ISC_TIMESTAMP ts;
+                ts.timestamp_date = static_cast<ISC_DATE>(dt.date().toJulianDay() - 2400001);
+                ts.timestamp_time = static_cast<ISC_TIME>(dt.time().msecsSinceStartOfDay()) * 10;
+                binario(&ts, sizeof ts, SQL_TIMESTAMP);
+            } else {
+                texto(TextoParametro(x), false);
+            }
+            break;
+        case SQL_TYPE_TIME:
+            if (x.typeId() == QMetaType::QTime) {
+                const ISC_TIME t = static_cast<ISC_TIME>(x.toTime().msecsSinceStartOfDay()) * 10;
+                binario(&t, sizeof t, SQL_TYPE_TIME);
+            } else {
+                texto(TextoParametro(x), false);
+            }
+            break;
+        case SQL_BOOLEAN:
+            if (x.typeId() == QMetaType::Bool) {
+                const unsigned char c = x.toBool() ? 1 : 0;
+                binario(&c, 1, SQL_BOOLEAN);
+            } else {
+                texto(TextoParametro(x), false);
+            }
+            break;
+        default: texto(TextoParametro(x), false); break;
+        }
+        v.sqldata = b.data();
+    }
+}
+
 } // namespace
 
 bool EBancoDados::Conflito() const {
@@ -122,6 +344,89 @@ struct TIbxUtils::Privado {
     // The session's own statement and query objects, prepared again for each text.
     isc_stmt_handle comando = 0;
     isc_stmt_handle consulta = 0;
+
+    // Statements with parameters, prepared once per text and kept while
+    // connected (a prepared statement runs in any transaction of the connection).
+    struct TPreparado {
+        isc_stmt_handle stmt = 0;
+        int tipo = 0;
+        std::vector<char> memEntrada, memSaida;
+        std::vector<XSQLVAR> descritos; // the parameters as the engine described them
+        XSQLDA* Entrada() { return reinterpret_cast<XSQLDA*>(memEntrada.data()); }
+        XSQLDA* Saida() { return reinterpret_cast<XSQLDA*>(memSaida.data()); }
+        ~TPreparado() {
+            ISC_STATUS_ARRAY st;
+            if (stmt) isc_dsql_free_statement(st, &stmt, DSQL_drop);
+        }
+    };
+    QHash<QString, std::shared_ptr<TPreparado>> preparados;
+    // A bound on the texts kept: past it, all are dropped and prepared again.
+    static constexpr std::size_t MAXIMO_PREPARADOS = 256;
+
+    void DescartarPreparados() { preparados.clear(); }
+
+    void EsquecerPreparado(const QString& sql) { preparados.remove(sql); }
+
+    // The prepared statement of a text, prepared now in the session's transaction
+    // when it is not kept yet.
+    TPreparado& Preparar(const QString& texto) {
+        auto it = preparados.constFind(texto);
+        if (it != preparados.constEnd()) return *it.value();
+        if (static_cast<std::size_t>(preparados.size()) >= MAXIMO_PREPARADOS) DescartarPreparados();
+        const QByteArray sql = texto.toUtf8();
+        auto p = std::make_shared<TPreparado>();
+        ISC_STATUS_ARRAY st;
+        if (isc_dsql_allocate_statement(st, &db, &p->stmt)) {
+            p->stmt = 0;
+            Falhar(st);
+        }
+        XSQLDA* saida = NovaArea(p->memSaida, 20);
+        if (isc_dsql_prepare(st, &tr, &p->stmt, 0, sql.constData(), SQL_DIALECT_V6, saida)) Falhar(st);
+        if (saida->sqld > saida->sqln) {
+            saida = NovaArea(p->memSaida, saida->sqld);
+            if (isc_dsql_describe(st, &p->stmt, SQL_DIALECT_V6, saida)) Falhar(st);
+        }
+        XSQLDA* entrada = NovaArea(p->memEntrada, 10);
+        if (isc_dsql_describe_bind(st, &p->stmt, SQL_DIALECT_V6, entrada)) Falhar(st);
+        if (entrada->sqld > entrada->sqln) {
+            entrada = NovaArea(p->memEntrada, entrada->sqld);
+            if (isc_dsql_describe_bind(st, &p->stmt, SQL_DIALECT_V6, entrada)) Falhar(st);
+        }
+        p->descritos.assign(entrada->sqlvar, entrada->sqlvar + entrada->sqld);
+        p->tipo = TipoComando(&p->stmt);
+        TPreparado& r = *p;
+        preparados.insert(texto, std::move(p));
+        return r;
+    }
+
+    int ExecutarPreparado(TPreparado& p, const QVariantList& valores) {
+        std::vector<QByteArray> dados;
+        std::vector<short> indicadores;
+        XSQLDA* entrada = p.Entrada();
+        Vincular(entrada, p.descritos, valores, dados, indicadores);
+        ISC_STATUS_ARRAY st;
+        if (isc_dsql_execute(st, &tr, &p.stmt, SQL_DIALECT_V6, p.descritos.empty() ? nullptr : entrada)) Falhar(st);
+        const TContagem c = LerContagem(&p.stmt);
+        if (p.tipo == isc_info_sql_stmt_select || p.tipo == isc_info_sql_stmt_select_for_upd)
+            isc_dsql_free_statement(st, &p.stmt, DSQL_close);
+        return LinhasAfetadas(c);
+    }
+
+    void ConsultarPreparado(TPreparado& p, const QVariantList& valores, TDataSet& ds) {
+        std::vector<QByteArray> dados;
+        std::vector<short> indicadores;
+        XSQLDA* entrada = p.Entrada();
+        Vincular(entrada, p.descritos, valores, dados, indicadores);
+        // The cursor is closed in every case.
+        struct Fechar {
+            isc_stmt_handle* stmt;
+            ~Fechar() {
+                ISC_STATUS_ARRAY st;
+                isc_dsql_free_statement(st, stmt, DSQL_close);
+            }
+        } fechar{&p.stmt};
+        Buscar(&p.stmt, p.Saida(), p.descritos.empty() ? nullptr : entrada, ds);
+    }
 
     void Descartar(isc_stmt_handle* h) {
         ISC_STATUS_ARRAY st;
@@ -168,40 +473,18 @@ struct TIbxUtils::Privado {
         ISC_STATUS_ARRAY st;
         if (!*stmt && isc_dsql_allocate_statement(st, &db, stmt)) Falhar(st);
         if (isc_dsql_prepare(st, tr, stmt, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) Falhar(st);
+        // A change of the database's structure must not meet the statements kept
+        // prepared: they hold the tables they use.
+        if (!preparados.isEmpty() && TipoComando(stmt) == isc_info_sql_stmt_ddl) DescartarPreparados();
         if (isc_dsql_execute(st, tr, stmt, SQL_DIALECT_V6, nullptr)) Falhar(st);
-        static const char itens[] = {isc_info_sql_stmt_type, isc_info_sql_records};
-        char buf[128];
-        if (isc_dsql_sql_info(st, stmt, sizeof itens, itens, sizeof buf, buf)) Falhar(st);
-        int tipo = 0, ins = 0, upd = 0, del = 0;
-        const char* p = buf;
-        while (p < buf + sizeof buf && *p != isc_info_end) {
-            char item = *p++;
-            int len = LerInteiro(p, 2);
-            p += 2;
-            if (item == isc_info_sql_stmt_type) {
-                tipo = LerInteiro(p, len);
-            } else if (item == isc_info_sql_records) {
-                const char* q = p;
-                while (q < p + len && *q != isc_info_end) {
-                    char sub = *q++;
-                    int l2 = LerInteiro(q, 2);
-                    q += 2;
-                    int v = LerInteiro(q, l2);
-                    q += l2;
-                    if (sub == isc_info_req_insert_count) ins = v;
-                    else if (sub == isc_info_req_update_count) upd = v;
-                    else if (sub == isc_info_req_delete_count) del = v;
-                }
-            }
-            p += len;
-        }
+        const TContagem c = LerContagem(stmt);
         // Closes the cursor of a SELECT run here; a statement without one answers
         // with an error that means nothing.
         isc_dsql_free_statement(st, stmt, DSQL_close);
-        switch (tipo) {
-        case isc_info_sql_stmt_insert: return ins;
-        case isc_info_sql_stmt_update: return upd;
-        case isc_info_sql_stmt_delete: return del;
+        switch (c.tipo) {
+        case isc_info_sql_stmt_insert: return c.ins;
+        case isc_info_sql_stmt_update: return c.upd;
+        case isc_info_sql_stmt_delete: return c.del;
         default: return -1;
         }
     }
@@ -238,6 +521,13 @@ struct TIbxUtils::Privado {
             da->sqln = n;
             if (isc_dsql_describe(st, &stmt, SQL_DIALECT_V6, da)) Falhar(st);
         }
+        Buscar(&stmt, da, nullptr, ds);
+        fechar.ok = true;
+    }
+
+    // Runs a prepared query (with its parameters, if any) and reads every row.
+    void Buscar(isc_stmt_handle* stmt, XSQLDA* da, XSQLDA* entrada, TDataSet& ds) {
+        ISC_STATUS_ARRAY st;
         const int n = da->sqld;
         std::vector<std::vector<char>> dados(n);
         std::vector<short> indicadores(n);
@@ -249,16 +539,15 @@ struct TIbxUtils::Privado {
             v.sqldata = dados[i].data();
             v.sqlind = &indicadores[i];
         }
-        if (isc_dsql_execute(st, &tr, &stmt, SQL_DIALECT_V6, nullptr)) Falhar(st);
+        if (isc_dsql_execute(st, &tr, stmt, SQL_DIALECT_V6, entrada)) Falhar(st);
         ISC_STATUS r;
-        while ((r = isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, da)) == 0) {
+        while ((r = isc_dsql_fetch(st, stmt, SQL_DIALECT_V6, da)) == 0) {
             QVector<QVariant> linha(n);
             for (int i = 0; i < n; ++i) linha[i] = Converter(da->sqlvar[i]);
             ds.AdicionarLinha(std::move(linha));
         }
         if (r != 100) Falhar(st);
         ds.First();
-        fechar.ok = true;
     }
 
     QVariant Converter(const XSQLVAR& v) {
@@ -353,6 +642,7 @@ TIbxUtils::TIbxUtils() : d(std::make_unique<Privado>()) {}
 
 TIbxUtils::~TIbxUtils() {
     QMutexLocker l(&FTrava);
+    d->DescartarPreparados();
     d->Descartar(&d->comando);
     d->Descartar(&d->consulta);
     ISC_STATUS_ARRAY st;
@@ -386,6 +676,7 @@ void TIbxUtils::Conectar() {
     FConectado = false;
     ConfigurarConexao();
     ISC_STATUS_ARRAY st;
+    d->DescartarPreparados();
     d->Descartar(&d->comando);
     d->Descartar(&d->consulta);
     if (d->db) {
@@ -431,6 +722,7 @@ void TIbxUtils::Conectar() {
 void TIbxUtils::Desconectar() {
     QMutexLocker l(&FTrava);
     d->referencias.clear();
+    d->DescartarPreparados();
     d->Descartar(&d->comando);
     d->Descartar(&d->consulta);
     ISC_STATUS_ARRAY st;
@@ -520,6 +812,77 @@ int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
         throw;
     }
     return linhas;
+}
+
+int TIbxUtils::ExecutarPreparado(const QString& sql, const QVariantList& parametros) {
+    QMutexLocker l(&FTrava);
+    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
+    if (!d->tr && d->cancelado == QThread::currentThreadId()) throw ECancelado();
+    if (EscreveReferencia(sql)) d->referencias.clear();
+    const QString& texto = sql;
+    const bool iniciou = !d->tr;
+    if (iniciou) d->IniciarTr(&d->tr);
+    int linhas = -1;
+    try {
+        linhas = d->ExecutarPreparado(d->Preparar(texto), parametros);
+        if (FLog) GravarLog(TextoComParametros(sql, parametros), nullptr);
+        if (iniciou) d->CommitTr(&d->tr);
+    } catch (const EBancoDados& e) {
+        d->EsquecerPreparado(texto);
+        if (iniciou && d->tr) {
+            try {
+                d->RollbackTr(&d->tr);
+            } catch (...) {
+            }
+        }
+        FUltimoErro = std::make_unique<EBancoDados>(e);
+        if (FLog) {
+            QString m = e.Mensagem();
+            GravarLog(TextoComParametros(sql, parametros), &m);
+        }
+        throw;
+    }
+    return linhas;
+}
+
+TDataSetPtr TIbxUtils::AbrirConsultaPreparada(const QString& sql, const QVariantList& parametros) {
+    QMutexLocker l(&FTrava);
+    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
+    if (!d->tr && d->cancelado == QThread::currentThreadId()) throw ECancelado();
+    const QString& texto = sql;
+    auto ds = std::make_unique<TDataSet>();
+    const bool iniciou = !d->tr;
+    if (iniciou) d->IniciarTr(&d->tr);
+    try {
+        d->ConsultarPreparado(d->Preparar(texto), parametros, *ds);
+        if (FLog) GravarLog(TextoComParametros(sql, parametros), nullptr);
+        if (iniciou) d->CommitTr(&d->tr);
+    } catch (const EBancoDados& e) {
+        d->EsquecerPreparado(texto);
+        FUltimoErro = std::make_unique<EBancoDados>(e);
+        if (FLog) {
+            QString m = e.Mensagem();
+            try {
+                GravarLog(TextoComParametros(sql, parametros), &m);
+            } catch (...) {
+                if (iniciou && d->tr) d->RollbackTr(&d->tr);
+                throw;
+            }
+        }
+        if (iniciou && d->tr) {
+            try {
+                d->RollbackTr(&d->tr);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    return ds;
+}
+
+int TIbxUtils::QuantidadePreparados() const {
+    QMutexLocker l(&const_cast<TIbxUtils*>(this)->FTrava);
+    return static_cast<int>(d->preparados.size());
 }
 
 TDataSetPtr TIbxUtils::AbrirConsulta(const QString& sql) {

@@ -6,6 +6,7 @@
 
 #include <QRecursiveMutex>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -87,6 +88,15 @@ public:
     virtual TDataSetPtr AbrirConsulta(const QString& sql) = 0;
 
     virtual int ExecutarSQL(const QString& sql, TComando* comando = nullptr) = 0;
+    // A statement whose values come apart from its text: each ? takes the next
+    // value (a null QVariant is NULL; a QString is text, a QDate a date, a
+    // QDateTime a moment, a number a number, converted to the column's kind).
+    // The session prepares each text once and keeps it while connected, so a
+    // statement run for every row costs one execution. Transaction, cancel,
+    // errors and log as ExecutarSQL.
+    virtual int ExecutarPreparado(const QString& sql, const QVariantList& parametros) = 0;
+    // A query with parameters, prepared once per text as ExecutarPreparado does.
+    virtual TDataSetPtr AbrirConsultaPreparada(const QString& sql, const QVariantList& parametros) = 0;
     // A statement of the caller's; with transacaoPropria each statement it runs
     // commits in a transaction of its own (writes that must survive a rollback).
     virtual std::unique_ptr<TComando> CriarComando(bool transacaoPropria = false) = 0;
@@ -140,6 +150,10 @@ public:
     void IniciarTransacao() override;
     TDataSetPtr AbrirConsulta(const QString& sql) override;
     int ExecutarSQL(const QString& sql, TComando* comando = nullptr) override;
+    int ExecutarPreparado(const QString& sql, const QVariantList& parametros) override;
+    TDataSetPtr AbrirConsultaPreparada(const QString& sql, const QVariantList& parametros) override;
+    // How many statement texts the session keeps prepared now.
+    int QuantidadePreparados() const;
     std::unique_ptr<TComando> CriarComando(bool transacaoPropria = false) override;
     void Desconectar() override;
     QString TextoUltimoErro() const override;

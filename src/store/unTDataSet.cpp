@@ -68,6 +68,10 @@ void TDataSet::Clear() {
 }
 
 int TDataSet::IndiceColuna(const QString& nome) const {
+    // Names are nearly always asked as the engine wrote them: an exact match
+    // first, then one ignoring case.
+    for (int i = 0; i < FColunas.size(); ++i)
+        if (FColunas.at(i) == nome) return i;
     for (int i = 0; i < FColunas.size(); ++i)
         if (FColunas.at(i).compare(nome, Qt::CaseInsensitive) == 0) return i;
     return -1;

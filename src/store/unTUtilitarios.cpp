@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -206,8 +207,12 @@ double TUtilitarios::Arredondar(int casas, double valor) {
     // Written with 15 significant digits, a tail such as 114.99999999999999
     // becomes 115 before the cut. Values written with an exponent (about 1e15
     // and above, or below 1e-5) are cut the same way from the value read back.
-    const QString texto = QString::number(valor * fator, 'g', 15);
-    const double lido = texto.toDouble();
+    // (to_chars/from_chars: the same correctly rounded text and reading as
+    // QString::number and toDouble, without the locale and the allocations.)
+    char texto[64];
+    const auto escrito = std::to_chars(texto, texto + sizeof texto, valor * fator, std::chars_format::general, 15);
+    double lido = 0;
+    std::from_chars(texto, escrito.ptr, lido);
     const double r = std::trunc(lido) / fator;
     return r == 0.0 ? 0.0 : r;
 }
@@ -486,6 +491,41 @@ QString TUtilitarios::SqlData(TDateTime data, bool somenteData, bool comMilisseg
     if (!somenteData)
         t += " " + dt.time().toString(comMilissegundos ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
     return "'" + t + "'";
+}
+
+QVariant TUtilitarios::ParametroTexto(const QString& texto) {
+    if (EmBranco(texto)) return QVariant();
+    return texto;
+}
+
+QVariant TUtilitarios::ParametroInteiro64(qint64 valor) {
+    if (valor == 0) return QVariant();
+    return valor;
+}
+
+QVariant TUtilitarios::ParametroValor(double valor) {
+    // The number the engine reads from the literal SqlValor writes (15
+    // significant digits), so both forms store the same value.
+    const QString t = SqlValor(valor);
+    if (t == QLatin1String("Null")) return QVariant();
+    return t.toDouble();
+}
+
+QVariant TUtilitarios::ParametroData(TDateTime data, bool somenteData, bool comMilissegundos) {
+    // NULL for the same dates SqlData writes NULL.
+    if (!std::isfinite(data) || data <= DataVazia || data == ::DataInvalida) return QVariant();
+    if (somenteData) {
+        // The date part alone (no time zone work).
+        const QDate d = DataParaQDate(data);
+        if (!d.isValid() || d.year() < 1 || d.year() > 9999) return QVariant();
+        return d;
+    }
+    const QDateTime dt = DataParaQDateTime(data);
+    if (!dt.isValid() || dt.date().year() < 1 || dt.date().year() > 9999) return QVariant();
+    if (somenteData) return dt.date();
+    QTime t = dt.time();
+    if (!comMilissegundos) t = QTime(t.hour(), t.minute(), t.second());
+    return QDateTime(dt.date(), t);
 }
 
 // ================================================================== dates

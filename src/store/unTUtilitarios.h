@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariant>
 // The common services of the program: messages by code from the message
 // catalogue, the error handler, the truncation of amounts, conversions between
 // texts, numbers and dates (which never raise: they leave the last conversion
@@ -127,6 +128,12 @@ public:
     // 'yyyy-mm-dd' (or with " hh:mm:ss" / " hh:mm:ss.zzz"); "NULL" for the empty
     // date and for the invalid date.
     static QString SqlData(TDateTime data, bool somenteData = true, bool comMilissegundos = false);
+    // The same values as statement parameters (ExecutarPreparado): a null
+    // QVariant exactly where the Sql* forms above write NULL.
+    static QVariant ParametroTexto(const QString& texto);      // NULL when blank
+    static QVariant ParametroInteiro64(qint64 valor);          // NULL for 0
+    static QVariant ParametroValor(double valor);              // the number SqlValor writes; NULL for 0
+    static QVariant ParametroData(TDateTime data, bool somenteData = true, bool comMilissegundos = false);
 
     // ------------------------------------------------------------------ dates
     // "dd/mm/yyyy" (or "yyyymmdd" in the stored form) to a date; the empty date

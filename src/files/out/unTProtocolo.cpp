@@ -21,6 +21,15 @@ bool TProtocolo::Executar(const QString& sql, int* linhas) {
     }
 }
 
+bool TProtocolo::ExecutarPreparado(const QString& sql, const QVariantList& valores) {
+    try {
+        DBUtils()->ExecutarPreparado(sql, valores);
+        return true;
+    } catch (const EBancoDados&) {
+        return false;
+    }
+}
+
 QString TProtocolo::Chave() const { return T(Identificador); }
 
 void TProtocolo::Limpar() {
@@ -101,19 +110,20 @@ bool TProtocolo::Excluir() {
 }
 
 bool TProtocolo::GravarLinha(const QString& identificador, int linha, const QString& texto) {
-    return Executar("INSERT INTO SVADBG14_OCORRENCIA_GUIA (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, DE_LINHA_ARQUIVO) "
-                    "VALUES (" + T(identificador) + ", " + N(linha) + ", " + TUtilitarios::SqlCitado(texto) + ")");
+    return ExecutarPreparado(
+        "INSERT INTO SVADBG14_OCORRENCIA_GUIA (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, DE_LINHA_ARQUIVO) VALUES (?, ?, ?)",
+        {TUtilitarios::ParametroTexto(identificador), linha, texto.isNull() ? QStringLiteral("") : texto});
 }
 
 bool TProtocolo::ConferirLinhas(const QString& identificador) {
     try {
-        auto ds = DBUtils()->AbrirConsulta(
-            "SELECT DE_LINHA_ARQUIVO FROM SVADBG14_OCORRENCIA_GUIA WHERE NU_IDENTIFICADOR_ARQUIVO = " +
-            T(identificador) + " ORDER BY NU_LINHA");
+        // Only the first and the last line are read back, not the whole file.
+        const QString onde = " FROM SVADBG14_OCORRENCIA_GUIA WHERE NU_IDENTIFICADOR_ARQUIVO = " + T(identificador);
+        auto ds = DBUtils()->AbrirConsulta("SELECT FIRST 1 DE_LINHA_ARQUIVO" + onde + " ORDER BY NU_LINHA");
         if (ds->IsEmpty()) return false;
-        ds->First();
         const QString primeira = ds->Fields(0).AsString();
-        ds->Last();
+        ds = DBUtils()->AbrirConsulta("SELECT FIRST 1 DE_LINHA_ARQUIVO" + onde + " ORDER BY NU_LINHA DESC");
+        if (ds->IsEmpty()) return false;
         const QString ultima = ds->Fields(0).AsString();
         return primeira.startsWith(QLatin1String("00")) && ultima.startsWith(QLatin1String("90"));
     } catch (const EBancoDados&) {
@@ -156,15 +166,24 @@ bool TProtocolo::AlterarEmpresa(const QString& identificador, int tipo, TDateTim
 bool TProtocolo::IncluirTrabalhador(const QString& identificador, int tipo, double total,
                                     const QString& movimentacao, TDateTime dataMovimentacao, const QString& nome,
                                     qint64 pis, qint64 inscricao, int categoria, TDateTime admissao) {
+    using U = TUtilitarios;
+    // The columns present depend on which values are given: a handful of
+    // texts, each prepared once by the session.
     QString colunas = "NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_ENVIO_EMPRESA, "
                       "NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO";
-    QString valores = T(identificador) + ", " + N(tipo) + ", " + N(inscricao) + ", 1, " + N(pis) + ", " +
-                      N(categoria) + ", " + D(admissao);
-    if (!nome.trimmed().isEmpty()) { colunas += ", NO_EMPREGADO"; valores += ", " + T(nome); }
-    if (total != 0) { colunas += ", VR_TOTAL_RECOLHIDO"; valores += ", " + V(total); }
-    if (!movimentacao.trimmed().isEmpty()) { colunas += ", CO_MOVIMENTACAO"; valores += ", " + T(movimentacao); }
-    if (dataMovimentacao != DataVazia) { colunas += ", DT_MOVIMENTACAO"; valores += ", " + D(dataMovimentacao); }
-    return Executar("INSERT INTO SVADBG16_ENVIO_EMPREGADO (" + colunas + ") VALUES (" + valores + ")");
+    QString marcas = QStringLiteral("?, ?, ?, 1, ?, ?, ?");
+    QVariantList valores{U::ParametroTexto(identificador), tipo, inscricao, pis, categoria, U::ParametroData(admissao)};
+    auto acrescentar = [&](const char* coluna, const QVariant& valor) {
+        colunas += QStringLiteral(", ") + QLatin1String(coluna);
+        marcas += QStringLiteral(", ?");
+        valores << valor;
+    };
+    if (!nome.trimmed().isEmpty()) acrescentar("NO_EMPREGADO", U::ParametroTexto(nome));
+    if (total != 0) acrescentar("VR_TOTAL_RECOLHIDO", U::ParametroValor(total));
+    if (!movimentacao.trimmed().isEmpty()) acrescentar("CO_MOVIMENTACAO", U::ParametroTexto(movimentacao));
+    if (dataMovimentacao != DataVazia) acrescentar("DT_MOVIMENTACAO", U::ParametroData(dataMovimentacao));
+    return ExecutarPreparado("INSERT INTO SVADBG16_ENVIO_EMPREGADO (" + colunas + ") VALUES (" + marcas + ")",
+                             valores);
 }
 
 void TProtocolo::TotalizarEmpresas() {

@@ -67,6 +67,8 @@ public:
 
 private:
     bool Executar(const QString& sql, int* linhas = nullptr);
+    // A statement with parameters, prepared once per text by the session.
+    bool ExecutarPreparado(const QString& sql, const QVariantList& valores);
     QString Chave() const;
     TDataSetPtr FLista;
 };
