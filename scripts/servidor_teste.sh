@@ -8,7 +8,9 @@
 #   servidor_teste.sh iniciar PASTA   starts it; writes PASTA/ambiente.sh, which
 #                                     exports TOLV_TESTE_SERVIDOR (127.0.0.1/port),
 #                                     TOLV_TESTE_PASTA_SERVIDOR, TOLV_TESTE_USUARIO,
-#                                     TOLV_TESTE_SENHA, TOLV_TESTE_CONTROLE (this
+#                                     TOLV_TESTE_SENHA, TOLV_TESTE_USUARIO2 and
+#                                     TOLV_TESTE_SENHA2 (a second user, who may
+#                                     not create databases), TOLV_TESTE_CONTROLE (this
 #                                     script) and TOLV_TESTE_PASTA_CONTROLE (PASTA)
 #   servidor_teste.sh parar PASTA     stops it (the process it started, by its id)
 #   servidor_teste.sh reiniciar PASTA starts it again on the same port and users
@@ -109,7 +111,9 @@ EOF
     : >"$pasta/databases.conf"
     senha_sysdba=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
     senha=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+    senha2=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
     usuario=TOLV_TESTE
+    usuario2=TOLV_TESTE2
     # The security database of this server, built from the package's script;
     # opened without a server (embedded), where SYSDBA is trusted.
     {
@@ -117,6 +121,7 @@ EOF
       grep -v '^\s*$' /usr/share/firebird/3.0/security.sql
       echo "CREATE USER SYSDBA PASSWORD '$senha_sysdba';"
       echo "CREATE USER $usuario PASSWORD '$senha';"
+      echo "CREATE USER $usuario2 PASSWORD '$senha2';"
       echo "COMMIT;"
       echo "GRANT CREATE DATABASE TO USER $usuario;"
       echo "COMMIT;"
@@ -130,6 +135,8 @@ export TOLV_TESTE_SERVIDOR=127.0.0.1/$porta
 export TOLV_TESTE_PASTA_SERVIDOR=$pasta/dados
 export TOLV_TESTE_USUARIO=$usuario
 export TOLV_TESTE_SENHA=$senha
+export TOLV_TESTE_USUARIO2=$usuario2
+export TOLV_TESTE_SENHA2=$senha2
 export TOLV_TESTE_CONTROLE=$(readlink -f "$0")
 export TOLV_TESTE_PASTA_CONTROLE=$pasta
 EOF

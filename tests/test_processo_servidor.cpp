@@ -368,6 +368,169 @@ private slots:
         nova->Conectar();
         QCOMPARE(Contar(*nova, "SVADBG04_VINCULO_EMPREGATICIO"), 12 * 250);
     }
+
+    // tolv-criabd was given the server, user and password on its command line:
+    // its connection messages say so and never send the user to MIRZ.ini.
+    void criabdMensagensDeConexao_data() {
+        QTest::addColumn<bool>("precisaServidor");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("opcao");
+        QTest::newRow("servidor que não responde") << false << "s" << QString::fromUtf8("não respondeu") << "--saida";
+        QTest::newRow("senha errada") << true << "senha-errada" << QString::fromUtf8("recusou o usuário") << "--usuario";
+    }
+    void criabdMensagensDeConexao() {
+        QFETCH(bool, precisaServidor);
+        QFETCH(QString, senha);
+        QFETCH(QString, esperado);
+        QFETCH(QString, opcao);
+        if (precisaServidor) EXIGIR_SERVIDOR();
+        TAmbienteTeste amb(false);
+        const QString banco = precisaServidor ? BancoCriabd("recusado") : "127.0.0.1/1:/nada/TOLV.FDB";
+        const Resultado r = CriaBd({"--saida", banco, "--usuario", UsuarioServidor(), FontesSql("schema")}, senha);
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.contains(esperado), qPrintable(r.erro));
+        QVERIFY2(r.erro.contains(opcao), qPrintable(r.erro));
+        QVERIFY2(!r.erro.contains("MIRZ.ini"), qPrintable(r.erro));
+        if (precisaServidor) QVERIFY(!QFile::exists(ArquivoCriabd("recusado")));
+    }
+
+    // A user name that could not stand in a GRANT as it is: refused before
+    // anything is created on the server.
+    void criabdConcederNomeInvalido_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("comando a mais") << "X; DROP DATABASE";
+        QTest::newRow("aspas") << "\"ESCRITORIO\"";
+        QTest::newRow("começa com número") << "1USUARIO";
+        QTest::newRow("vazio") << "";
+    }
+    void criabdConcederNomeInvalido() {
+        QFETCH(QString, nome);
+        TAmbienteTeste amb(false);
+        const bool servidor = !TAmbienteTeste::ServidorConfigurado().isEmpty();
+        const QString banco = servidor ? BancoCriabd("invalido") : "127.0.0.1/1:/nada/TOLV.FDB";
+        const Resultado r = CriaBd({"--saida", banco, "--usuario", UsuarioServidor(), "--conceder", "ESCRITORIO",
+                                    "--conceder", nome, FontesSql("schema"), FontesSql("dados")},
+                                   servidor ? qEnvironmentVariable("TOLV_TESTE_SENHA") : "s");
+        QCOMPARE(r.codigo, 2);
+        QVERIFY2(r.erro.contains(QString::fromUtf8("nome de usuário inválido")), qPrintable(r.erro));
+        if (servidor) QVERIFY(!QFile::exists(ArquivoCriabd("invalido")));
+    }
+
+    // The database is created by one server user and granted to another: the
+    // second reads and writes every table (a payroll import through tolv-cli
+    // as that user), where the template database, created without the grant,
+    // refuses the same user.
+    void criabdConcede() {
+        EXIGIR_SERVIDOR();
+        const QString usuario2 = qEnvironmentVariable("TOLV_TESTE_USUARIO2");
+        const QString senha2 = qEnvironmentVariable("TOLV_TESTE_SENHA2");
+        if (usuario2.isEmpty() || senha2.isEmpty()) QSKIP("o servidor de teste não tem o segundo usuário");
+        TAmbienteTeste amb(false);
+        const QString banco = BancoCriabd("concedido");
+        Resultado r = CriaBd({"--substituir", "--saida", banco, "--usuario", UsuarioServidor(), "--conceder",
+                              usuario2, FontesSql("schema"), FontesSql("dados")},
+                             qEnvironmentVariable("TOLV_TESTE_SENHA"));
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+
+        TIbxUtils outro;
+        outro.DefinirCaminho(banco);
+        outro.DefinirUsuario(usuario2);
+        outro.DefinirSenha(senha2);
+        outro.Conectar();
+        // Every table: read, insert, change, delete; every generator: usage.
+        const QString semDireito = QString(
+            "RDB$RELATIONS R WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND (SELECT COUNT(DISTINCT P.RDB$PRIVILEGE) "
+            "FROM RDB$USER_PRIVILEGES P WHERE P.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND P.RDB$USER = '%1' "
+            "AND P.RDB$PRIVILEGE IN ('S', 'I', 'U', 'D')) < 4").arg(usuario2);
+        QCOMPARE(Contar(outro, semDireito), 0);
+        QVERIFY(Contar(outro, "RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0") > 10);
+        QCOMPARE(Contar(outro, QString("RDB$GENERATORS G WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS "
+                                       "(SELECT 1 FROM RDB$USER_PRIVILEGES P WHERE P.RDB$RELATION_NAME = "
+                                       "G.RDB$GENERATOR_NAME AND P.RDB$USER = '%1' AND P.RDB$PRIVILEGE = 'G')")
+                                   .arg(usuario2)),
+                 0);
+        const QDate pagamento = PrimeiroPagamento(outro);
+        outro.Desconectar();
+
+        // A seat working as the granted user.
+        const QStringList arquivo = ExemploPorEmpresas(pagamento, {{0, 1}}).value(0);
+        amb.GravarArquivo("TOLV.RE", arquivo);
+        amb.GravarArquivo("MIRZ.ini", {"SERVIDOR_BD=" + banco, "USUARIO_BD=" + usuario2, "SENHA_BD=" + senha2});
+        r = Rodar({"--pasta", amb.Pasta(), "importar-folha", amb.Caminho("TOLV.RE")});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        outro.Conectar();
+        QCOMPARE(Contar(outro, "SVADBG04_VINCULO_EMPREGATICIO"),
+                 static_cast<int>(std::count_if(arquivo.begin(), arquivo.end(),
+                                                [](const QString& l) { return l.startsWith("40"); })));
+        outro.Desconectar();
+
+        // Without the grant the same user reads nothing.
+        TIbxUtils semConcessao;
+        semConcessao.DefinirCaminho(TAmbienteTeste::ServidorConfigurado() + ":" +
+                                    QDir(qEnvironmentVariable("TOLV_TESTE_PASTA_SERVIDOR")).filePath("modelo.fdb"));
+        semConcessao.DefinirUsuario(usuario2);
+        semConcessao.DefinirSenha(senha2);
+        semConcessao.Conectar();
+        QVERIFY_THROWS_EXCEPTION(EBancoDados, Contar(semConcessao, "SVADBG04_VINCULO_EMPREGATICIO"));
+        semConcessao.Desconectar();
+        TIbxUtils::ExcluirBanco(banco, UsuarioServidor(), qEnvironmentVariable("TOLV_TESTE_SENHA"));
+    }
+
+    // A script that fails part way: the run ends with 1, naming the script and
+    // the statement, and the database it had begun on the server is dropped.
+    void criabdFalhaExcluiBanco_data() {
+        QTest::addColumn<bool>("comEsquema");
+        QTest::newRow("no primeiro script") << false;
+        QTest::newRow("depois do esquema inteiro") << true;
+    }
+    void criabdFalhaExcluiBanco() {
+        QFETCH(bool, comEsquema);
+        EXIGIR_SERVIDOR();
+        TAmbienteTeste amb(false);
+        QDir(amb.Pasta()).mkpath("falha");
+        amb.GravarArquivo("falha/01_falha.sql", {"CREATE TABLE T_PARCIAL (A INTEGER);",
+                                                 "INSERT INTO T_PARCIAL VALUES (1);",
+                                                 "INSERT INTO TABELA_INEXISTENTE VALUES (1);", "COMMIT;"});
+        QStringList args{"--saida", BancoCriabd("falha"), "--usuario", UsuarioServidor()};
+        if (comEsquema) args << FontesSql("schema");
+        args << amb.Caminho("falha");
+        const Resultado r = CriaBd(args, qEnvironmentVariable("TOLV_TESTE_SENHA"));
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.contains("01_falha.sql"), qPrintable(r.erro));
+        QVERIFY2(r.erro.contains("TABELA_INEXISTENTE"), qPrintable(r.erro));
+        QVERIFY2(!r.erro.contains(QString::fromUtf8("não foi possível excluir")), qPrintable(r.erro));
+        QVERIFY(!QFile::exists(ArquivoCriabd("falha")));
+        TIbxUtils s;
+        s.DefinirCaminho(BancoCriabd("falha"));
+        s.DefinirUsuario(UsuarioServidor());
+        s.DefinirSenha(qEnvironmentVariable("TOLV_TESTE_SENHA"));
+        QVERIFY_THROWS_EXCEPTION(EBancoDados, s.Conectar());
+    }
+
+private:
+    static QString UsuarioServidor() {
+        const QString u = qEnvironmentVariable("TOLV_TESTE_USUARIO");
+        return u.isEmpty() ? QStringLiteral("ESCRITORIO") : u;
+    }
+    static QString FontesSql(const QString& pasta) { return TAmbienteTeste::PastaFontes() + "/sql/" + pasta; }
+    // A database of this test process in the test server's data folder.
+    static QString ArquivoCriabd(const QString& nome) {
+        return QDir(qEnvironmentVariable("TOLV_TESTE_PASTA_SERVIDOR"))
+            .filePath(QString("criabd_%1_%2.fdb").arg(nome).arg(QCoreApplication::applicationPid()));
+    }
+    static QString BancoCriabd(const QString& nome) {
+        return TAmbienteTeste::ServidorConfigurado() + ":" + ArquivoCriabd(nome);
+    }
+    // tolv-criabd with the password in the environment (never on the command line).
+    static Resultado CriaBd(const QStringList& args, const QString& senha) {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("TOLV_SENHA_BD", senha);
+        p.setProcessEnvironment(ambiente);
+        p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-criabd"), args);
+        return Esperar(p);
+    }
 };
 
 QTEST_GUILESS_MAIN(TesteProcessoServidor)

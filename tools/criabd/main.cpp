@@ -65,6 +65,29 @@ void ExecutarScript(TIbxUtils& bd, const QString& arquivo) {
     if (bd.EmTransacao()) bd.Commit();
 }
 
+// A user name that can stand in a GRANT as it is (nothing quoted, nothing
+// more than the name).
+bool NomeUsuarioValido(const QString& u) {
+    static const QRegularExpression nomeValido("^[A-Za-z][A-Za-z0-9_$]{0,62}$");
+    return nomeValido.match(u).hasMatch();
+}
+
+// The session's connection messages point a seat at its MIRZ.ini; here the
+// server, user and password came from the command line.
+QString TextoErro(QString texto) {
+    static const QRegularExpression ini(" ?\\(([^()]*)MIRZ\\.ini\\)");
+    QRegularExpressionMatch m;
+    while ((m = ini.match(texto)).hasMatch()) {
+        QString dica;
+        if (m.captured(1).contains("USUARIO_BD") || m.captured(1).contains("SENHA_BD"))
+            dica = " (--usuario e --senha ou TOLV_SENHA_BD)";
+        else if (m.captured(1).contains("SERVIDOR_BD"))
+            dica = " (--saida)";
+        texto.replace(m.capturedStart(), m.capturedLength(), dica);
+    }
+    return texto;
+}
+
 // Lets each named user of the server work with every table and generator of a
 // database created by another user (the owner).
 void Conceder(TIbxUtils& bd, const QStringList& usuarios) {
@@ -73,9 +96,8 @@ void Conceder(TIbxUtils& bd, const QStringList& usuarios) {
                                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
     auto geradores = bd.AbrirConsulta("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
-    static const QRegularExpression nomeValido("^[A-Za-z][A-Za-z0-9_$]*$");
     for (const QString& u : usuarios) {
-        if (!nomeValido.match(u).hasMatch()) throw EBancoDados("Nome de usuário inválido: " + u);
+        if (!NomeUsuarioValido(u)) throw EBancoDados("Nome de usuário inválido: " + u);
         for (tabelas->First(); !tabelas->Eof(); tabelas->Next())
             bd.ExecutarSQL("GRANT ALL ON " + tabelas->Fields(0).AsString() + " TO USER " + u);
         for (geradores->First(); !geradores->Eof(); geradores->Next())
@@ -141,6 +163,12 @@ int main(int argc, char* argv[]) {
             err << "tolv-criabd: um banco no servidor exige --usuario e a senha (--senha ou TOLV_SENHA_BD)\n";
             return 2;
         }
+        // Names checked before anything is created on the server.
+        for (const QString& u : p.values("conceder"))
+            if (!NomeUsuarioValido(u)) {
+                err << "tolv-criabd: nome de usuário inválido em --conceder: " << u << "\n";
+                return 2;
+            }
         QElapsedTimer relogio;
         relogio.start();
         // Already there? Kept, unless told to replace it.
@@ -159,7 +187,7 @@ int main(int argc, char* argv[]) {
                 // unreachable server ends here.
                 if (!e.Mensagem().contains("I/O error", Qt::CaseInsensitive) &&
                     !e.Mensagem().contains("No such file", Qt::CaseInsensitive)) {
-                    err << "tolv-criabd: " << e.Mensagem() << "\n";
+                    err << "tolv-criabd: " << TextoErro(e.Mensagem()) << "\n";
                     return 1;
                 }
             }
@@ -174,7 +202,7 @@ int main(int argc, char* argv[]) {
             }
             TIbxUtils::CriarBanco(saida, usuario, senha);
         } catch (const std::exception& e) {
-            err << "tolv-criabd: " << QString::fromStdString(e.what()) << "\n";
+            err << "tolv-criabd: " << TextoErro(QString::fromStdString(e.what())) << "\n";
             return 1;
         }
         try {
@@ -186,11 +214,12 @@ int main(int argc, char* argv[]) {
             Preencher(bd, p.positionalArguments(), mesEdicao, p.values("conceder"));
             bd.Desconectar();
         } catch (const std::exception& e) {
-            err << "tolv-criabd: " << QString::fromStdString(e.what()) << "\n";
+            err << "tolv-criabd: " << TextoErro(QString::fromStdString(e.what())) << "\n";
             try {
                 Remover(saida, usuario, senha);
             } catch (const std::exception& e2) {
-                err << "tolv-criabd: não foi possível excluir o banco incompleto: " << e2.what() << "\n";
+                err << "tolv-criabd: não foi possível excluir o banco incompleto: "
+                    << TextoErro(QString::fromStdString(e2.what())) << "\n";
             }
             return 1;
         }
