@@ -14,6 +14,11 @@ QString Valor2(double v) {
     if (v == 0.0) v = 0.0;
     return QString::number(v, 'f', 2);
 }
+// The number the engine reads from Valor2's text ("-0.00" is a zero).
+double Numero2(double v) {
+    const double r = Valor2(v).toDouble();
+    return r == 0.0 ? 0.0 : r;
+}
 } // namespace
 
 TComplementoSaldo::TComplementoSaldo() {
@@ -176,13 +181,15 @@ bool TComplementoSaldo::Incluir() {
     Deposito = deposito;
     const TChaveVinculo c = Chave();
     try {
-        Sessao()->ExecutarSQL(
+        // One row per month of a payroll file: prepared once, the values bound
+        // as the literal form wrote them.
+        Sessao()->ExecutarPreparado(
             "INSERT INTO SVADBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
             "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) "
-            "VALUES (" + QString::number(c.tipoInscricao) + ", " + QString::number(c.inscricao) + ", " +
-            QString::number(c.pis) + ", " + QString::number(c.categoria) + ", " + TUtilitarios::SqlData(c.admissao) +
-            ", " + QString::number(Complemento.trimmed().toInt()) + ", " + QString::number(Ano.trimmed().toInt()) +
-            ", " + QString::number(Mes.trimmed().toInt()) + ", " + Valor2(Remuneracao) + ", " + Valor2(Deposito) + ")");
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {c.tipoInscricao, c.inscricao, c.pis, c.categoria, TUtilitarios::ParametroData(c.admissao),
+             Complemento.trimmed().toInt(), Ano.trimmed().toInt(), Mes.trimmed().toInt(),
+             Numero2(Remuneracao), Numero2(Deposito)});
     } catch (const EBancoDados&) {
         FCodigoMensagem = QStringLiteral("0144");
         return false;
@@ -209,8 +216,16 @@ bool TComplementoSaldo::Recalcular() {
 }
 
 bool TComplementoSaldo::Excluir(bool todos, bool atualizarTotal) {
-    const QString condicao = todos ? Chave().Condicao() : CondicaoComplemento();
-    Sessao()->ExecutarSQL("DELETE FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + condicao);
+    if (todos) {
+        // Run for every bond a payroll file brings again: prepared once.
+        const TChaveVinculo c = Chave();
+        Sessao()->ExecutarPreparado("DELETE FROM SVADBG07_COMPLEMENTO_SALDO WHERE NU_TIPO_INSO_EMPRA = ? AND "
+                                    "NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ?",
+                                    {c.tipoInscricao, c.inscricao, c.pis, c.categoria,
+                                     TUtilitarios::ParametroData(c.admissao)});
+    } else {
+        Sessao()->ExecutarSQL("DELETE FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + CondicaoComplemento());
+    }
     if (atualizarTotal) return AtualizarTotal();
     return true;
 }

@@ -18,6 +18,30 @@ QString Valor(double v) { return U::ValorComPonto(v); }
 
 int Executar(const QString& sql) { return DBUtils()->ExecutarSQL(sql); }
 
+// The statements run for every worker of a payroll file take their values as
+// parameters: prepared once per connection, each value bound as the literal
+// form wrote it (NULL where that form wrote NULL).
+int Executar(const QString& sql, const QVariantList& valores) { return DBUtils()->ExecutarPreparado(sql, valores); }
+bool ExistePreparado(TDBUtils* sessao, const QString& sql, const QVariantList& valores) {
+    return !sessao->AbrirConsultaPreparada(sql, valores)->IsEmpty();
+}
+// A number that is NULL when zero (the SqlInteiro form).
+QVariant Inteiro(qint64 v) { return U::ParametroInteiro64(v); }
+// An amount with two decimals, the number the engine reads from Valor's text.
+QVariant Valor2(double v) {
+    const double r = Valor(v).toDouble();
+    return r == 0.0 ? 0.0 : r;
+}
+QVariant Data(TDateTime d) { return U::ParametroData(d); }
+QVariant Texto(const QString& t) { return U::ParametroTexto(t); }
+
+// The bond's key as "... = ?" conditions, and its values.
+const char* const CONDICAO_CHAVE = "NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
+                                   "AND DT_ADMISSAO_VINCULO = ?";
+QVariantList ValoresChave(const TChaveVinculo& c) {
+    return {c.tipoInscricao, c.inscricao, c.pis, c.categoria, Data(c.admissao)};
+}
+
 
 const char* const ORDEM_VINCULO = " ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS";
 
@@ -287,12 +311,12 @@ bool TTrabalhador::ExisteVinculo() {
     try {
         // The bond and its worker by their keys (the replacement row of the full
         // query changes nothing here).
-        if (Existe("SELECT EMPREGADO.NU_PIS FROM SVADBG04_VINCULO_EMPREGATICIO VINCULO "
-                     "INNER JOIN SVADBG03_EMPREGADO EMPREGADO ON EMPREGADO.NU_PIS = VINCULO.NU_PIS "
-                     "WHERE VINCULO.NU_TIPO_INSO_EMPRA = " +
-                     Num(v->TipoInscricao) + " AND VINCULO.NU_INSCRICAO = " + Num(v->Inscricao) +
-                     " AND EMPREGADO.NU_PIS = " + Num(v->PIS) + " AND VINCULO.NU_CATEGORIA = " +
-                     Num(v->Categoria) + " AND VINCULO.DT_ADMISSAO_VINCULO = " + U::SqlData(v->Admissao))) {
+        if (ExistePreparado(Sessao(),
+                            "SELECT EMPREGADO.NU_PIS FROM SVADBG04_VINCULO_EMPREGATICIO VINCULO "
+                            "INNER JOIN SVADBG03_EMPREGADO EMPREGADO ON EMPREGADO.NU_PIS = VINCULO.NU_PIS "
+                            "WHERE VINCULO.NU_TIPO_INSO_EMPRA = ? AND VINCULO.NU_INSCRICAO = ? "
+                            "AND EMPREGADO.NU_PIS = ? AND VINCULO.NU_CATEGORIA = ? AND VINCULO.DT_ADMISSAO_VINCULO = ?",
+                            {v->TipoInscricao, v->Inscricao, v->PIS, v->Categoria, Data(v->Admissao)})) {
             FCodigoMensagem = "0208";
             return true;
         }
@@ -379,32 +403,30 @@ bool TTrabalhador::Incluir() {
     try {
         if (ExisteVinculo()) return false;
         FCodigoMensagem.clear();
-        if (Existe("SELECT NU_PIS FROM SVADBG03_EMPREGADO WHERE NU_PIS = " + Num(PIS.trimmed().toLongLong()))) {
+        const qint64 pis = PIS.trimmed().toLongLong();
+        if (ExistePreparado(Sessao(), "SELECT NU_PIS FROM SVADBG03_EMPREGADO WHERE NU_PIS = ?", {pis})) {
             Alterar(true);
         } else {
             Executar("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, "
-                     "IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF, NU_DDD_CELULAR, NU_TEL_CELULAR) VALUES (" +
-                     Num(PIS.trimmed().toLongLong()) + ", " + U::SqlInteiro(GrauInstrucao.trimmed().toInt()) + ", " +
-                     U::SqlTexto(Nome.trimmed()) + ", " + U::SqlInteiro(CTPS.trimmed().toInt()) + ", " +
-                     U::SqlInteiro(SerieCTPS.trimmed().toInt()) + ", " + U::SqlInteiro(Sexo) + ", " +
-                     U::SqlData(Nascimento) + ", " + U::SqlTexto(CPF.trimmed()) + ", " + U::SqlInteiro(DDDCelular) +
-                     ", " + U::SqlInteiro(Celular) + ")");
+                     "IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF, NU_DDD_CELULAR, NU_TEL_CELULAR) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     {pis, Inteiro(GrauInstrucao.trimmed().toInt()), Texto(Nome.trimmed()),
+                      Inteiro(CTPS.trimmed().toInt()), Inteiro(SerieCTPS.trimmed().toInt()), Inteiro(Sexo),
+                      Data(Nascimento), Texto(CPF.trimmed()), Inteiro(DDDCelular), Inteiro(Celular)});
         }
         if (v->Consignado.trimmed().isEmpty()) v->Consignado = "N";
         Executar("INSERT INTO SVADBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
                  "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, NU_TIPO_INSO_TMDR, "
                  "NU_INSCRICAO_TMDR, IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, "
                  "IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, NU_AGENCIA_CONTA, "
-                 "NU_CONTA_BANCARIA, IC_CONSIGNADO) VALUES (" +
-                 Num(v->TipoInscricao) + ", " + Num(v->Inscricao) + ", " + Num(v->PIS) + ", " + Num(v->Categoria) +
-                 ", " + U::SqlData(v->Admissao) + ", " + U::SqlTexto(v->Movimentacao.trimmed()) + ", " +
-                 U::SqlTexto(v->CBO.trimmed()) + ", " + U::SqlTexto(v->Saque.trimmed()) + ", " +
-                 U::SqlData(v->DataOpcao) + ", " + U::SqlInteiro(v->TipoInscricaoTomador) + ", " +
-                 U::SqlInteiro64(v->InscricaoTomador) + ", " + U::SqlInteiro(v->TipoAviso) + ", " +
-                 U::SqlData(v->DataAviso) + ", 'N', " + U::SqlInteiro(v->Horas) + ", 0, " +
-                 U::SqlData(v->DataMovimentacao) + ", " + U::SqlTexto(v->Banco.trimmed()) + ", " +
-                 U::SqlTexto(v->Agencia.trimmed()) + ", " + U::SqlTexto(v->Conta.trimmed()) + ", " +
-                 U::SqlTexto(v->Consignado.trimmed().toUpper()) + ")");
+                 "NU_CONTA_BANCARIA, IC_CONSIGNADO) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', ?, 0, ?, ?, ?, ?, ?)",
+                 {v->TipoInscricao, v->Inscricao, v->PIS, v->Categoria, Data(v->Admissao),
+                  Texto(v->Movimentacao.trimmed()), Texto(v->CBO.trimmed()), Texto(v->Saque.trimmed()),
+                  Data(v->DataOpcao), Inteiro(v->TipoInscricaoTomador), Inteiro(v->InscricaoTomador),
+                  Inteiro(v->TipoAviso), Data(v->DataAviso), Inteiro(v->Horas), Data(v->DataMovimentacao),
+                  Texto(v->Banco.trimmed()), Texto(v->Agencia.trimmed()), Texto(v->Conta.trimmed()),
+                  Texto(v->Consignado.trimmed().toUpper())});
         v->EstadoMovimento = 0;
         if (v->Consignado.trimmed().toUpper() == "S") GravarConsignados();
         else ExcluirConsignados();
@@ -416,12 +438,11 @@ bool TTrabalhador::Incluir() {
         Executar("INSERT INTO SVADBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
                  "DT_ADMISSAO_VINCULO, DT_DISSIDIO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, "
                  "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, "
-                 "IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (" +
-                 Num(v->TipoInscricao) + ", " + Num(v->Inscricao) + ", " + Num(v->PIS) + ", " + Num(v->Categoria) +
-                 ", " + U::SqlData(v->Admissao) + ", " + U::SqlData(r->DataDissidio) + ", " + Valor(r->Dissidio) +
-                 ", " + Valor(r->RemuneracaoAnterior) + ", " + Valor(r->RemuneracaoRescisao) + ", " +
-                 Valor(r->AvisoPrevio) + ", " + U::SqlTexto(r->TipoPensao.trimmed().toUpper()) + ", " +
-                 Valor(r->Pensao) + ", " + U::SqlTexto(origem) + ", " + Valor(r->SaldoRescisorio) + ")");
+                 "IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {v->TipoInscricao, v->Inscricao, v->PIS, v->Categoria, Data(v->Admissao), Data(r->DataDissidio),
+                  Valor2(r->Dissidio), Valor2(r->RemuneracaoAnterior), Valor2(r->RemuneracaoRescisao),
+                  Valor2(r->AvisoPrevio), Texto(r->TipoPensao.trimmed().toUpper()), Valor2(r->Pensao), Texto(origem),
+                  Valor2(r->SaldoRescisorio)});
     } catch (const std::exception&) {
         FCodigoMensagem = "0144";
         throw;
@@ -433,32 +454,35 @@ bool TTrabalhador::Alterar(bool somenteTrabalhador) {
     FCodigoMensagem.clear();
     TVinculo* v = Vinculo();
     try {
-        QString sql = "UPDATE SVADBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = " + U::SqlInteiro(GrauInstrucao.trimmed().toInt()) +
-                      ", NO_EMPREGADO = " + U::SqlTexto(Nome.trimmed()) + ", IC_SEXO = " + U::SqlInteiro(Sexo) +
-                      ", DT_NASCIMENTO = " + U::SqlData(Nascimento) + ", NU_INSCRICAO_CPF = " +
-                      U::SqlTexto(CPF.trimmed()) + ", NU_DDD_CELULAR = " + U::SqlInteiro(DDDCelular) +
-                      ", NU_TEL_CELULAR = " + U::SqlInteiro(Celular);
-        if (v->Categoria != 5)
-            sql += ", NU_CTPS = " + U::SqlInteiro(CTPS.trimmed().toInt()) +
-                   ", NU_SERIE_CTPS = " + U::SqlInteiro(SerieCTPS.trimmed().toInt());
-        Executar(sql + " WHERE NU_PIS = " + Num(PIS.trimmed().toLongLong()));
+        QString sql = QStringLiteral("UPDATE SVADBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = ?, NO_EMPREGADO = ?, "
+                                     "IC_SEXO = ?, DT_NASCIMENTO = ?, NU_INSCRICAO_CPF = ?, NU_DDD_CELULAR = ?, "
+                                     "NU_TEL_CELULAR = ?");
+        QVariantList valores{Inteiro(GrauInstrucao.trimmed().toInt()), Texto(Nome.trimmed()), Inteiro(Sexo),
+                             Data(Nascimento), Texto(CPF.trimmed()), Inteiro(DDDCelular), Inteiro(Celular)};
+        if (v->Categoria != 5) {
+            sql += QStringLiteral(", NU_CTPS = ?, NU_SERIE_CTPS = ?");
+            valores << Inteiro(CTPS.trimmed().toInt()) << Inteiro(SerieCTPS.trimmed().toInt());
+        }
+        valores << PIS.trimmed().toLongLong();
+        Executar(sql + QStringLiteral(" WHERE NU_PIS = ?"), valores);
         if (somenteTrabalhador) return true;
 
         if (v->Consignado.trimmed().isEmpty()) v->Consignado = "N";
         const TChaveVinculo chave = v->Chave();
-        Executar("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = " + U::SqlTexto(v->Movimentacao.trimmed()) +
-                 ", CO_CBO = " + U::SqlTexto(v->CBO.trimmed()) + ", CO_SAQUE = " + U::SqlTexto(v->Saque.trimmed()) +
-                 ", DT_OPCAO = " + U::SqlData(v->DataOpcao) + ", NU_TIPO_INSO_TMDR = " +
-                 U::SqlInteiro(v->TipoInscricaoTomador) + ", NU_INSCRICAO_TMDR = " +
-                 (v->InscricaoTomador > 0 ? Digitos(v->InscricaoTomador, 14) : QStringLiteral("Null")) +
-                 ", IC_AVISO_PREVIO = " + U::SqlInteiro(v->TipoAviso) + ", DT_INICIO_AVISO_PRVO = " +
-                 U::SqlData(v->DataAviso) + ", IC_REPOSICAO_VAGAS = 'N', QT_HORAS_TRBS_SMNA = " +
-                 U::SqlInteiro(v->Horas) + ", IC_ESTADO_MOVIMENTO = " + Num(v->EstadoMovimento) +
-                 ", DT_MOVIMENTACAO_VINCULO = " + U::SqlData(v->DataMovimentacao) + ", NU_BANCO_CONTA = " +
-                 U::SqlTexto(v->Banco.trimmed()) + ", NU_AGENCIA_CONTA = " + U::SqlTexto(v->Agencia.trimmed()) +
-                 ", NU_CONTA_BANCARIA = " + U::SqlTexto(v->Conta.trimmed()) +
-                 ", IC_VALIDACAO_VINCULO = 'N', IC_CONSIGNADO = " + U::SqlTexto(v->Consignado.trimmed().toUpper()) +
-                 " WHERE " + chave.Condicao());
+        Executar(QStringLiteral("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = ?, CO_CBO = ?, "
+                                "CO_SAQUE = ?, DT_OPCAO = ?, NU_TIPO_INSO_TMDR = ?, NU_INSCRICAO_TMDR = ?, "
+                                "IC_AVISO_PREVIO = ?, DT_INICIO_AVISO_PRVO = ?, IC_REPOSICAO_VAGAS = 'N', "
+                                "QT_HORAS_TRBS_SMNA = ?, IC_ESTADO_MOVIMENTO = ?, DT_MOVIMENTACAO_VINCULO = ?, "
+                                "NU_BANCO_CONTA = ?, NU_AGENCIA_CONTA = ?, NU_CONTA_BANCARIA = ?, "
+                                "IC_VALIDACAO_VINCULO = 'N', IC_CONSIGNADO = ? WHERE ") +
+                     CONDICAO_CHAVE,
+                 QVariantList{Texto(v->Movimentacao.trimmed()), Texto(v->CBO.trimmed()), Texto(v->Saque.trimmed()),
+                              Data(v->DataOpcao), Inteiro(v->TipoInscricaoTomador),
+                              v->InscricaoTomador > 0 ? QVariant(v->InscricaoTomador) : QVariant(),
+                              Inteiro(v->TipoAviso), Data(v->DataAviso), Inteiro(v->Horas), v->EstadoMovimento,
+                              Data(v->DataMovimentacao), Texto(v->Banco.trimmed()), Texto(v->Agencia.trimmed()),
+                              Texto(v->Conta.trimmed()), Texto(v->Consignado.trimmed().toUpper())} +
+                     ValoresChave(chave));
         v->Validacao = false;
         if (v->Consignado.trimmed().toUpper() == "S") GravarConsignados();
         else ExcluirConsignados();
@@ -467,13 +491,15 @@ bool TTrabalhador::Alterar(bool somenteTrabalhador) {
         TRescisao* r = v->Rescisao();
         QString origem = r->OrigemSaldo.trimmed().toUpper();
         if (origem.isEmpty()) origem = "N";
-        Executar("UPDATE SVADBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = " + U::SqlData(r->DataDissidio) +
-                 ", VR_DISSIDIO = " + Valor(r->Dissidio) + ", VR_REMUNERACAO_ANTERIOR_RSCSO = " +
-                 Valor(r->RemuneracaoAnterior) + ", VR_REMUNERACAO_RESCISAO = " + Valor(r->RemuneracaoRescisao) +
-                 ", VR_AVISO_PREVIO = " + Valor(r->AvisoPrevio) + ", VR_SALDO_RESCISORIO = " +
-                 Valor(r->SaldoRescisorio) + ", IC_ORIGEM_SALDO_RESCISORIO = " + U::SqlTexto(origem) +
-                 ", IC_TIPO_PNSO_ALMNA = " + U::SqlTexto(r->TipoPensao.trimmed().toUpper()) +
-                 ", VR_PENSAO_ALMNA = " + Valor(r->Pensao) + " WHERE " + chave.Condicao());
+        Executar(QStringLiteral("UPDATE SVADBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = ?, VR_DISSIDIO = ?, "
+                                "VR_REMUNERACAO_ANTERIOR_RSCSO = ?, VR_REMUNERACAO_RESCISAO = ?, VR_AVISO_PREVIO = ?, "
+                                "VR_SALDO_RESCISORIO = ?, IC_ORIGEM_SALDO_RESCISORIO = ?, IC_TIPO_PNSO_ALMNA = ?, "
+                                "VR_PENSAO_ALMNA = ? WHERE ") +
+                     CONDICAO_CHAVE,
+                 QVariantList{Data(r->DataDissidio), Valor2(r->Dissidio), Valor2(r->RemuneracaoAnterior),
+                              Valor2(r->RemuneracaoRescisao), Valor2(r->AvisoPrevio), Valor2(r->SaldoRescisorio),
+                              Texto(origem), Texto(r->TipoPensao.trimmed().toUpper()), Valor2(r->Pensao)} +
+                     ValoresChave(chave));
     } catch (const std::exception&) {
         FCodigoMensagem = "0144";
         throw;
@@ -508,7 +534,8 @@ bool TTrabalhador::Excluir(bool empresaInteira) {
 }
 
 bool TTrabalhador::ExcluirConsignados() {
-    Executar("DELETE FROM SVADBG22_EMPREGADO_CNSGTRA WHERE " + Vinculo()->Chave().Condicao());
+    Executar(QStringLiteral("DELETE FROM SVADBG22_EMPREGADO_CNSGTRA WHERE ") + CONDICAO_CHAVE,
+             ValoresChave(Vinculo()->Chave()));
     return true;
 }
 
@@ -538,7 +565,8 @@ bool TTrabalhador::GravarConsignados() {
 }
 
 bool TTrabalhador::ExcluirReposicaoVaga() {
-    Executar("DELETE FROM SVADBG30_REPOSICAO_VAGA WHERE " + Vinculo()->Chave().Condicao());
+    Executar(QStringLiteral("DELETE FROM SVADBG30_REPOSICAO_VAGA WHERE ") + CONDICAO_CHAVE,
+             ValoresChave(Vinculo()->Chave()));
     return true;
 }
 

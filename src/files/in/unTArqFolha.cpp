@@ -56,6 +56,14 @@ QString Limpo(const QString& texto) {
     return r;
 }
 
+// A bond's key as the conditions of a statement prepared once for every
+// worker of the file, and the key's values for it.
+const char* const CONDICAO_CHAVE = "NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
+                                   "AND DT_ADMISSAO_VINCULO = ?";
+QVariantList ValoresChave(const TChaveVinculo& c) {
+    return {c.tipoInscricao, c.inscricao, c.pis, c.categoria, TUtilitarios::ParametroData(c.admissao)};
+}
+
 QString ChaveEmpresa(int tipo, qint64 numero) { return QString::number(tipo) + u'/' + QString::number(numero); }
 
 QString ChaveVinculo(const TChaveVinculo& c) {
@@ -1089,13 +1097,15 @@ bool TArqFolha::GravarLinha(int i) {
                                               U::DataParaTexto(ds->Fields(2).AsDateTime())});
                 }
                 if (!t.Alterar()) return false;
-                Sessao()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG05_ALTERACAO_CADASTRAL WHERE ") +
-                                      chave.Condicao());
+                Sessao()->ExecutarPreparado(QStringLiteral("DELETE FROM SVADBG05_ALTERACAO_CADASTRAL WHERE ") +
+                                                CONDICAO_CHAVE,
+                                            ValoresChave(chave));
                 FComplemento->DefinirChave(chave);
                 FComplemento->Excluir(true, false);
                 if (estadoAnterior != 2 && estadoAnterior != 3)
-                    Sessao()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE ") +
-                                          chave.Condicao());
+                    Sessao()->ExecutarPreparado(QStringLiteral("DELETE FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE ") +
+                                                    CONDICAO_CHAVE,
+                                                ValoresChave(chave));
                 if (v.Rescisao()->OrigemSaldo == QLatin1String("N") &&
                     !t.AtualizarSaldoRescisorio(chave.tipoInscricao, chave.categoria, chave.admissao, chave.pis,
                                                 chave.inscricao))
@@ -1107,9 +1117,10 @@ bool TArqFolha::GravarLinha(int i) {
             // The file's replacement mark is kept as read (the adjustment
             // before the commit clears it).
             if (reposicao == QLatin1String("S"))
-                Sessao()->ExecutarSQL(
+                Sessao()->ExecutarPreparado(
                     QStringLiteral("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'S' WHERE ") +
-                    chave.Condicao());
+                        CONDICAO_CHAVE,
+                    ValoresChave(chave));
             FUltimoTrabalhador.chave = chave;
             FUltimoTrabalhador.opcao = v.DataOpcao;
             FUltimoTrabalhador.movimentacao = v.DataMovimentacao;
