@@ -115,6 +115,7 @@ bool TArqRescisorio::Executar() {
     };
     TDados d;
     bool ok = false;
+    FTextoFalha.clear();
     try {
         bd->IniciarTransacao();
         // One closing per database at a time (several seats share the one open
@@ -125,6 +126,7 @@ bool TArqRescisorio::Executar() {
         ok = Gerar(d) && SelarEGravar(d);
     } catch (const ENegocio& e) {
         if (!e.Texto().isEmpty() && CodigoMensagem().isEmpty()) DefinirCodigoMensagem(QStringLiteral("0144"));
+        FTextoFalha = e.Texto();
         ok = false;
     } catch (const EBancoDados&) {
         if (CodigoMensagem().isEmpty()) DefinirCodigoMensagem(QStringLiteral("0144"));
@@ -659,5 +661,8 @@ bool TTarefaRescisorio::Executar(IProgressoTarefa& progresso) {
     FArquivo.DefinirProgresso(&progresso);
     const bool ok = FArquivo.Executar();
     FCodigo = ok ? QStringLiteral("990245") : FArquivo.CodigoMensagem();
+    // A refusal told only by its text (everything already rolled back) reaches
+    // the caller as such, not as a bare database failure.
+    if (!ok && !FArquivo.TextoFalha().isEmpty()) throw ENegocio(FArquivo.TextoFalha());
     return ok;
 }

@@ -51,6 +51,9 @@ public:
 
     const QString& Identificador() const { return FIdentificador; }
     const QString& CaminhoEnvelope() const { return FEnvelope; }
+    // Why the last run was refused when the refusal has no message of its own
+    // (e.g. the movement was closed by another seat meanwhile); empty otherwise.
+    const QString& TextoFalha() const { return FTextoFalha; }
     int QuantidadeVinculos() const { return FVinculos; }
     int QuantidadeEmpresas() const { return FEmpresas; }
     bool FoiCancelado() const { return FCancelado; }
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<TComando> FComando;
     QString FIdentificador;
     QString FEnvelope;
+    QString FTextoFalha;
     int FVinculos = 0;
     int FEmpresas = 0;
     bool FCancelado = false;
