@@ -1,6 +1,7 @@
 // The real executables: tolv-cli's output and exit codes, and two processes on
 // one database file.
 #include "common/FolhaTeste.h"
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "calc/unDatasProcesso.h"
 
@@ -12,24 +13,10 @@
 
 namespace {
 
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
+using ProcessoTeste::Resultado;
 
 Resultado Cli(const QStringList& args, const QProcessEnvironment& amb = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(amb);
-    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return ProcessoTeste::Rodar(ProcessoTeste::CaminhoCli(), args, 60000, amb);
 }
 
 QProcessEnvironment AmbienteSemRaiz() {
@@ -43,8 +30,6 @@ int Contar(TAmbienteTeste& amb, const QString& tabela) {
     ds->First();
     return ds->Fields(0).AsInteger();
 }
-
-QString Tolv() { return QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"); }
 
 // Reads the process's standard output until a line holds the text (or the
 // process ends); everything read so far goes to *lido.
@@ -254,7 +239,7 @@ void TesteProcesso::sinalNaImportacao() {
     amb.GravarArquivo("TOLV.RE", FolhaTeste::Arquivo(ds->Fields(0).AsDate(), 40, 100));
 
     QProcess p;
-    p.start(Tolv(), {"--pasta", amb.Pasta(), "importar-folha", amb.Caminho("TOLV.RE")});
+    p.start(ProcessoTeste::CaminhoCli(), {"--pasta", amb.Pasta(), "importar-folha", amb.Caminho("TOLV.RE")});
     QVERIFY(p.waitForStarted());
     QString saida;
     QVERIFY2(EsperarSaida(p, etapa, &saida), qPrintable(saida + p.readAllStandardError()));

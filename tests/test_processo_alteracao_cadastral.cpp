@@ -1,32 +1,16 @@
 // tolv-cli alteracao-cadastral: the pending name changes listed, and the two
 // answers of the tree's change node (adopt the operator's name, confirm the
 // change), each in one transaction; refusals leave everything as it was.
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTest>
 
+using namespace ProcessoTeste;
+
 namespace {
-
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-Resultado Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 const QString VINCULO = QStringLiteral("1:11444777000161:12345678919:1:04/01/2010");
 

@@ -1,5 +1,6 @@
 // tolv-cli backup and restaurar as real processes: a round trip into a fresh
 // database, usage errors, another version, and a restore killed half-way.
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "maintenance/unTBackup.h"
 #include "store/unTUtilitarios.h"
@@ -12,26 +13,9 @@
 
 namespace {
 
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
+using ProcessoTeste::Resultado;
 
-QString Cli() { return QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"); }
-
-Resultado Executar(const QStringList& args) {
-    QProcess p;
-    p.start(Cli(), args);
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+Resultado Executar(const QStringList& args) { return ProcessoTeste::Cli(args, 300000); }
 
 QStringList Linhas(const QString& sql) {
     auto ds = DBUtils()->AbrirConsulta(sql);
@@ -143,7 +127,7 @@ private slots:
         QCOMPARE(TBackup::Compactar(pasta, arquivo), 3);
 
         QProcess p;
-        p.start(Cli(), {"--pasta", amb.Pasta(), "restaurar", arquivo});
+        p.start(ProcessoTeste::CaminhoCli(), {"--pasta", amb.Pasta(), "restaurar", arquivo});
         QVERIFY(p.waitForStarted());
         // Killed once the big table is well under way: the deletions and the
         // company of the backup are written, not committed.

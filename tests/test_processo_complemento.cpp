@@ -1,32 +1,16 @@
 // tolv-cli complemento: a bond's balance complements listed, added with the
 // screen's checks and removed, each with the bond's total in one transaction;
 // refusals with the message and exit code 1, malformed calls with 2.
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTest>
 
+using namespace ProcessoTeste;
+
 namespace {
-
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-Resultado Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 const char* const CHAVE = "NU_TIPO_INSO_EMPRA = 1 AND NU_INSCRICAO = 11444777000161 AND NU_PIS = 12345678919 "
                           "AND NU_CATEGORIA = 1 AND DT_ADMISSAO_VINCULO = '2010-01-04'";

@@ -1,5 +1,6 @@
 // tolv-cli importar-folha on the example files: output and exit codes.
 #include "common/FolhaTeste.h"
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/out/unTArquivo.h"
 
@@ -9,26 +10,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace ProcessoTeste;
+
 namespace {
-
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-Resultado Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 // The example with its payment date moved to the first day of the loaded
 // edition's window, written into the scratch folder.

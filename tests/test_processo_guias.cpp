@@ -5,6 +5,7 @@
 // and nothing is stored.
 #include "common/FolhaTeste.h"
 #include "common/OcorrenciaTeste.h"
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/out/unTArquivo.h"
 #include "files/out/unTLayoutRescisorio.h"
@@ -15,26 +16,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace ProcessoTeste;
+
 namespace {
-
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-Resultado Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QDate PrimeiroPagamento(TAmbienteTeste& amb) {
     auto ds = amb.Sessao().AbrirConsulta("SELECT MIN(DT_RECOLHIMENTO_PRORATA) FROM SVADBT18_INDICE_PRORATA");

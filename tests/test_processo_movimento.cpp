@@ -2,6 +2,7 @@
 // edition, marking every bond, simulating, the closing checks, unmarking,
 // withdrawing and ending; exit codes and refusals.
 #include "common/FolhaTeste.h"
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/out/unTArquivo.h"
 
@@ -11,26 +12,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace ProcessoTeste;
+
 namespace {
-
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-Resultado Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QDate PrimeiroPagamento(TAmbienteTeste& amb) {
     auto ds = amb.Sessao().AbrirConsulta("SELECT MIN(DT_RECOLHIMENTO_PRORATA) FROM SVADBT18_INDICE_PRORATA");

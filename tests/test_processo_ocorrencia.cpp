@@ -1,5 +1,6 @@
 // tolv-cli carregar-ocorrencias and carregar-reenvios: output and exit codes.
 #include "common/OcorrenciaTeste.h"
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/out/unTProtocolo.h"
 
@@ -8,27 +9,9 @@
 #include <QTest>
 
 using namespace OcorrenciaTeste;
+using namespace ProcessoTeste;
 
 namespace {
-
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-Resultado Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 int Contar(TAmbienteTeste& amb, const QString& tabela) {
     auto ds = amb.Sessao().AbrirConsulta("SELECT COUNT(*) FROM " + tabela);

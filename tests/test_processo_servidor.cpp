@@ -5,6 +5,7 @@
 // The tests that need the server skip when the test command started none.
 #include "app/unTConfiguracao.h"
 #include "common/FolhaTeste.h"
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/out/unTArquivo.h"
 #include "maintenance/unTBackup.h"
@@ -16,30 +17,13 @@
 
 namespace {
 
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
+using ProcessoTeste::Resultado;
 
-QString Cli() { return QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"); }
+constexpr int LIMITE_MS = 300000;
 
-Resultado Esperar(QProcess& p) {
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+Resultado Esperar(QProcess& p) { return ProcessoTeste::Esperar(p, LIMITE_MS); }
 
-Resultado Rodar(const QStringList& args) {
-    QProcess p;
-    p.start(Cli(), args);
-    return Esperar(p);
-}
+Resultado Rodar(const QStringList& args) { return ProcessoTeste::Cli(args, LIMITE_MS); }
 
 int Contar(TIbxUtils& bd, const QString& sql) {
     auto ds = bd.AbrirConsulta("SELECT COUNT(*) FROM " + sql);
@@ -239,7 +223,7 @@ private slots:
         }
         QProcess p[2];
         for (int i = 0; i < 2; ++i)
-            p[i].start(Cli(), {"--pasta", amb.Pasta(), "importar-folha", amb.Caminho(QString("F%1/TOLV.RE").arg(i))});
+            p[i].start(ProcessoTeste::CaminhoCli(), {"--pasta", amb.Pasta(), "importar-folha", amb.Caminho(QString("F%1/TOLV.RE").arg(i))});
         Resultado r[2];
         for (int i = 0; i < 2; ++i) r[i] = Esperar(p[i]);
         for (int i = 0; i < 2; ++i) QVERIFY2(r[i].codigo == 0, qPrintable(r[i].saida + r[i].erro));
@@ -250,8 +234,8 @@ private slots:
 
         // Each seat marks its own companies, at the same time.
         QProcess m[2];
-        m[0].start(Cli(), {"--pasta", amb.Pasta(), "movimento", "participar", "--empresa", empresas.value(0)});
-        m[1].start(Cli(), {"--pasta", amb.Pasta(), "movimento", "participar", "--todos"});
+        m[0].start(ProcessoTeste::CaminhoCli(), {"--pasta", amb.Pasta(), "movimento", "participar", "--empresa", empresas.value(0)});
+        m[1].start(ProcessoTeste::CaminhoCli(), {"--pasta", amb.Pasta(), "movimento", "participar", "--todos"});
         for (int i = 0; i < 2; ++i) r[i] = Esperar(m[i]);
         const int marcados = Contar(amb.Sessao(), "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1");
         QVERIFY2(marcados > 0, qPrintable(r[0].saida + r[0].erro + r[1].saida + r[1].erro));
@@ -260,7 +244,7 @@ private slots:
         QProcess f[2];
         for (int i = 0; i < 2; ++i) {
             QDir().mkpath(destino[i]);
-            f[i].start(Cli(), {"--pasta", amb.Pasta(), "fechar", "--destino", destino[i], "--declaro-anotacao-ctps"});
+            f[i].start(ProcessoTeste::CaminhoCli(), {"--pasta", amb.Pasta(), "fechar", "--destino", destino[i], "--declaro-anotacao-ctps"});
         }
         for (int i = 0; i < 2; ++i) r[i] = Esperar(f[i]);
         const QString ambas = r[0].saida + r[0].erro + "\n----\n" + r[1].saida + r[1].erro;
@@ -342,7 +326,7 @@ private slots:
         amb.GravarArquivo("TOLV.RE", FolhaTeste::Arquivo(pagamento, 12, 250, false));
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(Cli(), {"--pasta", amb.Pasta(), "importar-folha", amb.Caminho("TOLV.RE")});
+        p.start(ProcessoTeste::CaminhoCli(), {"--pasta", amb.Pasta(), "importar-folha", amb.Caminho("TOLV.RE")});
         QString saida;
         while (!saida.contains(QString::fromUtf8("etapa: Incluindo")) && p.state() != QProcess::NotRunning) {
             p.waitForReadyRead(1000);

@@ -7,6 +7,7 @@
 #include "calc/unTArqCargaSaldo.h"
 #include "calc/unTMovimento.h"
 #include "common/FolhaTeste.h"
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/in/unTArqFolha.h"
 #include "files/out/unTProtocolo.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 
 using namespace FolhaTeste;
+using namespace ProcessoTeste;
 
 namespace {
 
@@ -203,25 +205,6 @@ QString LerDados(const QString& nome) {
 }
 
 const QDateTime RELOGIO(QDate(2024, 5, 6), QTime(14, 30, 15, 250));
-
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-Resultado Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 } // namespace
 

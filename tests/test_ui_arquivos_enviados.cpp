@@ -4,6 +4,7 @@
 // The termination file comes from closing the example payroll through tolv-cli.
 #include "common/FolhaTeste.h"
 #include "common/JanelaTeste.h"
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "app/ui/uLocalizaPadrao.h"
 #include "files/out/ui/uArquivosEnviadosNv.h"
@@ -26,26 +27,11 @@
 
 namespace {
 
-class TRoteiro : public IInterfaceUsuario {
-public:
-    QStringList textos;
-    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
-        textos.append(texto);
-        return ResultadoBotao(botaoPadrao);
-    }
-    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
-};
-
+// tolv-cli's exit code; what it printed (output, then errors) into *saida.
 int Cli(const QStringList& args, QString* saida = nullptr) {
-    QProcess p;
-    p.start(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    if (saida) *saida = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const ProcessoTeste::Resultado r = ProcessoTeste::Cli(args);
+    if (saida) *saida = r.saida + r.erro;
+    return r.codigo;
 }
 
 QDate Data(const QString& sql) {
@@ -68,7 +54,7 @@ const char* const ID_SOLICITACAO = "202606010000000000000000000077";
 
 class TesteUiArquivosEnviados : public QObject {
     Q_OBJECT
-    TRoteiro FRoteiro;
+    TRoteiroJanela FRoteiro;
     std::unique_ptr<TAmbienteTeste> amb;
     QString identificador, envelopeOriginal;
     QStringList linhas;

@@ -29,19 +29,18 @@
 
 namespace {
 
-class TRoteiro : public IInterfaceUsuario {
+// Also keeps whether a transaction was open while each text showed.
+class TRoteiro : public TRoteiroJanela {
 public:
-    QStringList textos;
-    QList<int> respostas; // answers in turn; then the default button
     QList<bool> emTransacao;
-    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
-        textos.append(texto);
+    int Dialogo(TTipoMensagem tipo, const QString& titulo, const QString& texto, int botoes, int botaoPadrao,
+                int ajuda) override {
         emTransacao.append(DBUtils()->EmTransacao());
-        return respostas.isEmpty() ? ResultadoBotao(botaoPadrao) : respostas.takeFirst();
+        return TRoteiroJanela::Dialogo(tipo, titulo, texto, botoes, botaoPadrao, ajuda);
     }
-    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override {
-        textos.append(texto);
+    void CaixaMensagem(const QString& texto, const QString& titulo, TTipoMensagem tipo) override {
         emTransacao.append(DBUtils()->EmTransacao());
+        TRoteiroJanela::CaixaMensagem(texto, titulo, tipo);
     }
 };
 

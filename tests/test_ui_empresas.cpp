@@ -31,17 +31,6 @@
 
 namespace {
 
-class TRoteiro : public IInterfaceUsuario {
-public:
-    QStringList textos;
-    QList<int> respostas; // answers in turn; then the default button
-    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
-        textos.append(texto);
-        return respostas.isEmpty() ? ResultadoBotao(botaoPadrao) : respostas.takeFirst();
-    }
-    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
-};
-
 void Sql(const QString& s) { DBUtils()->ExecutarSQL(s); }
 
 QString Valor(const QString& sql) {
@@ -93,7 +82,7 @@ class TesteEmpresas : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        FRoteiro = TRoteiro();
+        FRoteiro = TRoteiroJanela();
         DefinirInterfaceUsuario(&FRoteiro);
     }
     void cleanup() { DefinirInterfaceUsuario(nullptr); }
@@ -111,7 +100,7 @@ private slots:
     void relatoriosDoMenu();
 
 private:
-    TRoteiro FRoteiro;
+    TRoteiroJanela FRoteiro;
 };
 
 void TesteEmpresas::caixasCompletamComZeros_data() {

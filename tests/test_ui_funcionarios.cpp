@@ -29,17 +29,6 @@
 
 namespace {
 
-class TRoteiro : public IInterfaceUsuario {
-public:
-    QStringList textos;
-    QList<int> respostas; // answers in turn; then the default button
-    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
-        textos.append(texto);
-        return respostas.isEmpty() ? ResultadoBotao(botaoPadrao) : respostas.takeFirst();
-    }
-    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
-};
-
 void Sql(const QString& s) { DBUtils()->ExecutarSQL(s); }
 
 QString Valor(const QString& sql) {
@@ -152,7 +141,7 @@ class TesteFuncionarios : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        FRoteiro = TRoteiro();
+        FRoteiro = TRoteiroJanela();
         DefinirInterfaceUsuario(&FRoteiro);
     }
     void cleanup() { DefinirInterfaceUsuario(nullptr); }
@@ -172,7 +161,7 @@ private slots:
 private:
     // The main window with a new bond under ALFA COMERCIO, the PIS typed.
     TfrmFuncionarios* NovoVinculo(TfrmPrincipal& w);
-    TRoteiro FRoteiro;
+    TRoteiroJanela FRoteiro;
 };
 
 TfrmFuncionarios* TesteFuncionarios::NovoVinculo(TfrmPrincipal& w) {

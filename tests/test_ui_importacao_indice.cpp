@@ -1,5 +1,6 @@
 // The index import window: the outcome shown with its "TI" message; nothing
 // chosen, nothing shown.
+#include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
 #include "files/in/ui/uImportacaoIndice.h"
 #include "store/unTInterfaceUsuario.h"
@@ -9,16 +10,6 @@
 #include <QTest>
 
 namespace {
-
-class TRoteiro : public IInterfaceUsuario {
-public:
-    QStringList textos;
-    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
-        textos.append(texto);
-        return ResultadoBotao(botaoPadrao);
-    }
-    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
-};
 
 QString Catalogo(int numero) {
     auto ds = DBUtils()->AbrirConsulta("SELECT DE_MENSAGEM FROM SVADBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = " +
@@ -33,7 +24,7 @@ class TesteUiImportacaoIndice : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        FRoteiro = TRoteiro();
+        FRoteiro = TRoteiroJanela();
         DefinirInterfaceUsuario(&FRoteiro);
     }
     void cleanup() {
@@ -62,7 +53,7 @@ private slots:
     }
 
 private:
-    TRoteiro FRoteiro;
+    TRoteiroJanela FRoteiro;
 };
 
 QTEST_MAIN(TesteUiImportacaoIndice)

@@ -1,4 +1,5 @@
 // The search window and the filter dialogs, driven by key clicks.
+#include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
 
 #include "app/ui/uLocalizaPadrao.h"
@@ -16,16 +17,6 @@
 #include <QTest>
 
 namespace {
-
-class TRoteiro : public IInterfaceUsuario {
-public:
-    QStringList textos;
-    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
-        textos.append(texto);
-        return ResultadoBotao(botaoPadrao);
-    }
-    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
-};
 
 void Dados() {
     auto sql = [](const QString& s) { DBUtils()->ExecutarSQL(s); };
@@ -48,7 +39,7 @@ class TesteLocalizar : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        FRoteiro = TRoteiro();
+        FRoteiro = TRoteiroJanela();
         DefinirInterfaceUsuario(&FRoteiro);
     }
     void cleanup() { DefinirInterfaceUsuario(nullptr); }
@@ -67,7 +58,7 @@ private slots:
     void gradeCabeSeusTextos();
 
 private:
-    TRoteiro FRoteiro;
+    TRoteiroJanela FRoteiro;
 };
 
 void TesteLocalizar::chaveCnpjTravaEmpresaERecusaLetras() {

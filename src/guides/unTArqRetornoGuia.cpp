@@ -9,6 +9,7 @@
 #include "registry/unTTrabalhador.h"
 #include "registry/unTVinculo.h"
 #include "store/unTDBUtils.h"
+#include "store/unTTransacaoPropria.h"
 #include "store/unTENegocio.h"
 #include "store/unTErro.h"
 #include "store/unTUtilitarios.h"
@@ -307,21 +308,15 @@ bool TArqRetornoGuia::CarregarReenvioRejeitado(const QStringList& linhas) {
     arquivo.Linhas() = linhas;
     // The refusals and the note in the register, together.
     TDBUtils* bd = DBUtils();
-    const bool propria = !bd->EmTransacao();
-    auto desfazer = [&] {
-        try {
-            if (propria && bd->EmTransacao()) bd->Rollback();
-        } catch (...) {
-        }
-    };
+    TTransacaoPropria transacao(bd);
     try {
-        if (propria) bd->IniciarTransacao();
+        transacao.Iniciar();
         const bool ok = arquivo.Importar(FProgresso);
         FIdentificador = arquivo.Identificador();
         FGuiasReenvio = arquivo.QuantidadeGuias();
         FRecusas = arquivo.QuantidadeRecusas();
         if (!ok || Cancelado()) {
-            desfazer();
+            transacao.Desfazer();
             DefinirCodigoMensagem(arquivo.CodigoMensagem());
             return false;
         }
@@ -329,13 +324,13 @@ bool TArqRetornoGuia::CarregarReenvioRejeitado(const QStringList& linhas) {
         registro.Identificador = FIdentificador;
         FRegistrado = registro.RegistrarRetorno(FRecusas == 0);
         if (Cancelado()) {
-            desfazer();
+            transacao.Desfazer();
             return false;
         }
-        if (propria) bd->Commit();
+        transacao.Confirmar();
         return true;
     } catch (const EBancoDados&) {
-        desfazer();
+        transacao.Desfazer();
         DefinirCodigoMensagem(QStringLiteral("0144"));
         return false;
     }
@@ -535,20 +530,14 @@ bool TArqRetornoGuia::ConferirRegistros(TLeitura& l) {
 
 bool TArqRetornoGuia::Gravar(TLeitura& l) {
     TDBUtils* bd = DBUtils();
-    const bool propria = !bd->EmTransacao();
-    auto desfazer = [&] {
-        try {
-            if (propria && bd->EmTransacao()) bd->Rollback();
-        } catch (...) {
-        }
-    };
+    TTransacaoPropria transacao(bd);
     try {
-        if (propria) bd->IniciarTransacao();
+        transacao.Iniciar();
         TGuiaEmpresa empresa;
         TGuiaTrabalhador trabalhador;
         for (int i = 0; i < l.linhas.size(); ++i) {
             if (Cancelado()) {
-                desfazer();
+                transacao.Desfazer();
                 return false;
             }
             const QString& s = l.linhas.at(i);
@@ -620,13 +609,13 @@ bool TArqRetornoGuia::Gravar(TLeitura& l) {
             if (FProgresso) FProgresso->Avancar();
         }
         if (Cancelado()) {
-            desfazer();
+            transacao.Desfazer();
             return false;
         }
-        if (propria) bd->Commit();
+        transacao.Confirmar();
         return true;
     } catch (const EBancoDados&) {
-        desfazer();
+        transacao.Desfazer();
         FEmpresas = FVinculos = FProcessados = 0;
         return false;
     }

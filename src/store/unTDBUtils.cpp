@@ -318,6 +318,17 @@ void Vincular(XSQLDA* da, const std::vector<XSQLVAR>& descritos, const QVariantL
     }
 }
 
+// After a statement or query failed (its transaction already undone): the
+// failure kept as the session's last error and, with the log on, written to it.
+void GuardarFalha(TIbxUtils& sessao, std::unique_ptr<EBancoDados>& ultimoErro, bool log, const EBancoDados& e,
+                  const QString& textoLog) {
+    ultimoErro = std::make_unique<EBancoDados>(e);
+    if (log) {
+        QString m = e.Mensagem();
+        sessao.GravarLog(textoLog, &m);
+    }
+}
+
 } // namespace
 
 bool EBancoDados::Conflito() const {
@@ -466,6 +477,23 @@ struct TIbxUtils::Privado {
             // A rollback that the engine refuses still leaves nothing to commit.
             *h = 0;
             Falhar(st);
+        }
+    }
+
+    // Before a statement or query: the session must be connected, and a thread
+    // whose transaction a cancel rolled back may not start another one on the
+    // session (a statement with a transaction of its own still runs).
+    void ExigirConexao(bool transacaoPropria = false) const {
+        if (!db) throw EBancoDados("Banco de dados não conectado.");
+        if (!tr && !transacaoPropria && cancelado == QThread::currentThreadId()) throw ECancelado();
+    }
+
+    // Undoes, after a failure, the transaction a statement started for itself;
+    // the statement's own failure is what the caller sees.
+    void DesfazerTr(isc_tr_handle* h) {
+        try {
+            RollbackTr(h);
+        } catch (...) {
         }
     }
 
@@ -780,10 +808,8 @@ TComando::~TComando() = default;
 
 int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
     QMutexLocker l(&FTrava);
-    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
     auto* cmd = static_cast<TComandoIbx*>(comando);
-    if (!d->tr && !(cmd && cmd->transacaoPropria) && d->cancelado == QThread::currentThreadId())
-        throw ECancelado();
+    d->ExigirConexao(cmd && cmd->transacaoPropria);
     if (EscreveReferencia(sql)) d->referencias.clear();
     isc_stmt_handle* stmt = cmd ? &cmd->stmt : &d->comando;
     // A statement with a transaction of its own always commits by itself and
@@ -798,17 +824,8 @@ int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
         if (iniciou) d->CommitTr(tr);
     } catch (const EBancoDados& e) {
         d->Descartar(stmt);
-        if (iniciou && *tr) {
-            try {
-                d->RollbackTr(tr);
-            } catch (...) {
-            }
-        }
-        FUltimoErro = std::make_unique<EBancoDados>(e);
-        if (FLog) {
-            QString m = e.Mensagem();
-            GravarLog(sql, &m);
-        }
+        if (iniciou) d->DesfazerTr(tr);
+        GuardarFalha(*this, FUltimoErro, FLog, e, sql);
         throw;
     }
     return linhas;
@@ -816,8 +833,7 @@ int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
 
 int TIbxUtils::ExecutarPreparado(const QString& sql, const QVariantList& parametros) {
     QMutexLocker l(&FTrava);
-    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
-    if (!d->tr && d->cancelado == QThread::currentThreadId()) throw ECancelado();
+    d->ExigirConexao();
     if (EscreveReferencia(sql)) d->referencias.clear();
     const QString& texto = sql;
     const bool iniciou = !d->tr;
@@ -829,17 +845,8 @@ int TIbxUtils::ExecutarPreparado(const QString& sql, const QVariantList& paramet
         if (iniciou) d->CommitTr(&d->tr);
     } catch (const EBancoDados& e) {
         d->EsquecerPreparado(texto);
-        if (iniciou && d->tr) {
-            try {
-                d->RollbackTr(&d->tr);
-            } catch (...) {
-            }
-        }
-        FUltimoErro = std::make_unique<EBancoDados>(e);
-        if (FLog) {
-            QString m = e.Mensagem();
-            GravarLog(TextoComParametros(sql, parametros), &m);
-        }
+        if (iniciou) d->DesfazerTr(&d->tr);
+        GuardarFalha(*this, FUltimoErro, FLog, e, TextoComParametros(sql, parametros));
         throw;
     }
     return linhas;
@@ -847,8 +854,7 @@ int TIbxUtils::ExecutarPreparado(const QString& sql, const QVariantList& paramet
 
 TDataSetPtr TIbxUtils::AbrirConsultaPreparada(const QString& sql, const QVariantList& parametros) {
     QMutexLocker l(&FTrava);
-    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
-    if (!d->tr && d->cancelado == QThread::currentThreadId()) throw ECancelado();
+    d->ExigirConexao();
     const QString& texto = sql;
     auto ds = std::make_unique<TDataSet>();
     const bool iniciou = !d->tr;
@@ -859,22 +865,8 @@ TDataSetPtr TIbxUtils::AbrirConsultaPreparada(const QString& sql, const QVariant
         if (iniciou) d->CommitTr(&d->tr);
     } catch (const EBancoDados& e) {
         d->EsquecerPreparado(texto);
-        FUltimoErro = std::make_unique<EBancoDados>(e);
-        if (FLog) {
-            QString m = e.Mensagem();
-            try {
-                GravarLog(TextoComParametros(sql, parametros), &m);
-            } catch (...) {
-                if (iniciou && d->tr) d->RollbackTr(&d->tr);
-                throw;
-            }
-        }
-        if (iniciou && d->tr) {
-            try {
-                d->RollbackTr(&d->tr);
-            } catch (...) {
-            }
-        }
+        if (iniciou) d->DesfazerTr(&d->tr);
+        GuardarFalha(*this, FUltimoErro, FLog, e, TextoComParametros(sql, parametros));
         throw;
     }
     return ds;
@@ -887,9 +879,7 @@ int TIbxUtils::QuantidadePreparados() const {
 
 TDataSetPtr TIbxUtils::AbrirConsulta(const QString& sql) {
     QMutexLocker l(&FTrava);
-    if (!d->db) throw EBancoDados("Banco de dados não conectado.");
-    if (!d->tr && d->cancelado == QThread::currentThreadId())
-        throw ECancelado();
+    d->ExigirConexao();
     // Inside a caller's transaction a reference query is answered once (with the
     // log on, every query still goes to the engine and the log).
     const bool guardar = d->tr && !FLog && EhConsultaReferencia(sql);
@@ -921,22 +911,8 @@ TDataSetPtr TIbxUtils::AbrirConsulta(const QString& sql) {
             d->referencias.insert(sql, *ds);
         }
     } catch (const EBancoDados& e) {
-        FUltimoErro = std::make_unique<EBancoDados>(e);
-        if (FLog) {
-            QString m = e.Mensagem();
-            try {
-                GravarLog(sql, &m);
-            } catch (...) {
-                if (iniciou && d->tr) d->RollbackTr(&d->tr);
-                throw;
-            }
-        }
-        if (iniciou && d->tr) {
-            try {
-                d->RollbackTr(&d->tr);
-            } catch (...) {
-            }
-        }
+        if (iniciou) d->DesfazerTr(&d->tr);
+        GuardarFalha(*this, FUltimoErro, FLog, e, sql);
         throw;
     }
     return ds;

@@ -1,6 +1,9 @@
 #pragma once
 // Helpers of the window tests (offscreen).
+#include "store/unTInterfaceUsuario.h"
+
 #include <QApplication>
+#include <QList>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -21,3 +24,17 @@ inline void QuandoAbrir(const QString& nome, std::function<void(QWidget*)> acao,
     });
     timer->start(20);
 }
+
+// The user of a window test: keeps the text of every message and question
+// shown; the questions get the answers of the script in turn, then the
+// default button.
+class TRoteiroJanela : public IInterfaceUsuario {
+public:
+    QStringList textos;
+    QList<int> respostas;
+    int Dialogo(TTipoMensagem, const QString&, const QString& texto, int, int botaoPadrao, int) override {
+        textos.append(texto);
+        return respostas.isEmpty() ? ResultadoBotao(botaoPadrao) : respostas.takeFirst();
+    }
+    void CaixaMensagem(const QString& texto, const QString&, TTipoMensagem) override { textos.append(texto); }
+};

@@ -1,12 +1,11 @@
 #pragma once
 // Fixture rows of the report tests, written with SQL straight into the tables
 // the reports read (inconsistencies, stored guides, register of sent files).
+#include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QProcess>
 
 namespace RelatorioTeste {
 
@@ -69,28 +68,9 @@ inline void GuiaIndividual(TAmbienteTeste& amb, const QString& linha, const QStr
                  .arg(linha, pis, nome));
 }
 
-struct Resultado {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-inline Resultado Rodar(const QString& programa, const QStringList& args) {
-    QProcess p;
-    p.start(programa, args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    Resultado r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erro = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-inline Resultado Cli(const QStringList& args) {
-    return Rodar(QDir(TAmbienteTeste::PastaRuntime()).filePath("tolv-cli"), args);
-}
+using ProcessoTeste::Cli;
+using ProcessoTeste::Resultado;
+using ProcessoTeste::Rodar;
 
 // Text of a PDF (pdftotext -layout).
 inline QString TextoPdf(const QString& arquivo) { return Rodar("pdftotext", {"-layout", arquivo, "-"}).saida; }

@@ -5,6 +5,7 @@
 #include "files/out/unTLayoutRescisorio.h"
 #include "files/out/unTProtocolo.h"
 #include "store/unTDBUtils.h"
+#include "store/unTTransacaoPropria.h"
 #include "store/unTErro.h"
 #include "store/unTUtilitarios.h"
 
@@ -74,13 +75,7 @@ TResultadoSalvarArquivo SalvarArquivoNovamente(const QString& identificador, con
                                                const QString& nomeEnvelope, const QString& biblioteca) {
     TResultadoSalvarArquivo r;
     TDBUtils* bd = DBUtils();
-    const bool propria = !bd->EmTransacao();
-    auto desfazer = [&] {
-        try {
-            if (propria && bd->EmTransacao()) bd->Rollback();
-        } catch (...) {
-        }
-    };
+    TTransacaoPropria transacao(bd);
     QString envelope, anterior;
     auto devolver = [&] {
         if (anterior.isEmpty()) return;
@@ -100,10 +95,10 @@ TResultadoSalvarArquivo SalvarArquivoNovamente(const QString& identificador, con
             r.codigo = QStringLiteral("0306");
             return r;
         }
-        if (propria) bd->IniciarTransacao();
+        transacao.Iniciar();
         p.Identificador = identificador;
         if (!p.Carregar()) {
-            desfazer();
+            transacao.Desfazer();
             r.codigo = QStringLiteral("0306");
             return r;
         }
@@ -118,7 +113,7 @@ TResultadoSalvarArquivo SalvarArquivoNovamente(const QString& identificador, con
             QFile::remove(anterior);
             if (!QFile::rename(alvo, anterior)) {
                 anterior.clear();
-                desfazer();
+                transacao.Desfazer();
                 r.codigo = QStringLiteral("0491");
                 return r;
             }
@@ -127,20 +122,20 @@ TResultadoSalvarArquivo SalvarArquivoNovamente(const QString& identificador, con
         QString codigo;
         if (!SelarArquivoRescisorio(linhas, identificador, SeloDoArquivo(linhas, identificador), destino, nome,
                                     biblioteca, codigo)) {
-            desfazer();
+            transacao.Desfazer();
             devolver();
             r.codigo = codigo.isEmpty() ? QStringLiteral("0489") : codigo;
             return r;
         }
         p.NomeArquivo = QDir::toNativeSeparators(envelope);
         if (!p.Alterar()) throw EBancoDados(QStringLiteral("Falha ao gravar o nome do arquivo."));
-        if (propria) bd->Commit();
+        transacao.Confirmar();
         if (!anterior.isEmpty()) QFile::remove(anterior);
         r.ok = true;
         r.envelope = envelope;
         return r;
     } catch (const EBancoDados&) {
-        desfazer();
+        transacao.Desfazer();
         if (!envelope.isEmpty()) QFile::remove(envelope);
         devolver();
         r.codigo = QStringLiteral("0144");

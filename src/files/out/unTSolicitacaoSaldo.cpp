@@ -19,6 +19,36 @@ namespace lr = leiaute_reenvio;
 
 namespace {
 
+// Writes the file's lines as the plain file of the folder, seals it alone into
+// the envelope with the stamp's fields and deletes the plain file; the lines are
+// dropped either way. The envelope's path; empty on failure, with the message
+// code left on the file ("0489" when the plain file cannot be written, else the
+// sealing's own) and no envelope or plain file left behind.
+QString SelarPlano(TArquivo& arq, const QString& biblioteca, const QString& pasta, const QString& nomePlano,
+                   const QString& nomeEnvelope, const TSeloTVL& selo) {
+    const QString plano = QDir(pasta).filePath(nomePlano);
+    if (!arq.SalvarLinhas(plano)) {
+        QFile::remove(plano);
+        arq.Linhas().clear();
+        arq.DefinirCodigoMensagem(QStringLiteral("0489"));
+        return QString();
+    }
+    TArquivosTVL arquivos;
+    arquivos.Adicionar(nomePlano);
+    TEnvelopadorTVL env(biblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO) : biblioteca);
+    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
+    QFile::remove(envelope);
+    const bool ok = env.Selar(pasta, nomeEnvelope, selo, arquivos);
+    arq.Linhas().clear();
+    QFile::remove(plano);
+    if (!ok) {
+        arq.DefinirCodigoMensagem(env.CodigoMensagem());
+        QFile::remove(envelope);
+        return QString();
+    }
+    return envelope;
+}
+
 QDateTime RelogioServidor() {
     auto ds = DBUtils()->AbrirConsulta(QStringLiteral("SELECT CURRENT_TIMESTAMP AS DATA FROM RDB$DATABASE"));
     ds->First();
@@ -244,12 +274,6 @@ bool TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(const QString& identificad
 
 bool TSolicitacaoSaldoRecisorio::SelarSolicitacao(const QString& pasta, const QString& nomeEnvelope,
                                                   const QString& identificador) {
-    const QString plano = QDir(pasta).filePath(QString::fromLatin1(NOME_SOLICITACAO_SALDO));
-    if (!SalvarLinhas(plano)) {
-        DefinirCodigoMensagem(QStringLiteral("0489"));
-        FLinhas.clear();
-        return false;
-    }
     const TResp resp = Responsavel();
     TSeloTVL selo;
     selo.Adicionar("tparquivo", "7");
@@ -257,21 +281,8 @@ bool TSolicitacaoSaldoRecisorio::SelarSolicitacao(const QString& pasta, const QS
     selo.Adicionar("inscresponsavel", QString::number(resp.inscricao));
     selo.Adicionar("nomeresponsavel", resp.nome);
     selo.Adicionar("nra", identificador);
-    TArquivosTVL arquivos;
-    arquivos.Adicionar(QString::fromLatin1(NOME_SOLICITACAO_SALDO));
-    TEnvelopadorTVL env(FBiblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO) : FBiblioteca);
-    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
-    QFile::remove(envelope);
-    const bool ok = env.Selar(pasta, nomeEnvelope, selo, arquivos);
-    FLinhas.clear();
-    QFile::remove(plano);
-    if (!ok) {
-        DefinirCodigoMensagem(env.CodigoMensagem());
-        QFile::remove(envelope);
-        return false;
-    }
-    FEnvelope = envelope;
-    return true;
+    FEnvelope = SelarPlano(*this, FBiblioteca, pasta, QString::fromLatin1(NOME_SOLICITACAO_SALDO), nomeEnvelope, selo);
+    return !FEnvelope.isEmpty();
 }
 
 bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro& chaves, const QString& caminhoEnvelope) {
@@ -387,13 +398,6 @@ bool TReenvioArqProcessado::RegistrarReenvio(const QString& nomeArquivo, const Q
 }
 
 bool TReenvioArqProcessado::SelarReenvio(const QString& pasta, const QString& nomeEnvelope) {
-    const QString plano = QDir(pasta).filePath(QString::fromLatin1(NOME_REENVIO));
-    if (!SalvarLinhas(plano)) {
-        QFile::remove(plano);
-        FLinhas.clear();
-        DefinirCodigoMensagem(QStringLiteral("0489"));
-        return false;
-    }
     TSeloTVL selo;
     selo.Adicionar("tparquivo", "6");
     selo.Adicionar("tpresponsavel", QString::number(FTipoResp));
@@ -401,21 +405,8 @@ bool TReenvioArqProcessado::SelarReenvio(const QString& pasta, const QString& no
                                                      : InscricaoTexto(2, FInscResp));
     selo.Adicionar("nomeresponsavel", FNomeResp);
     selo.Adicionar("nra", FIdentificador);
-    TArquivosTVL arquivos;
-    arquivos.Adicionar(QString::fromLatin1(NOME_REENVIO));
-    TEnvelopadorTVL env(FBiblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO) : FBiblioteca);
-    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
-    QFile::remove(envelope);
-    const bool ok = env.Selar(pasta, nomeEnvelope, selo, arquivos);
-    FLinhas.clear();
-    QFile::remove(plano);
-    if (!ok) {
-        DefinirCodigoMensagem(env.CodigoMensagem());
-        QFile::remove(envelope);
-        return false;
-    }
-    FEnvelope = envelope;
-    return true;
+    FEnvelope = SelarPlano(*this, FBiblioteca, pasta, QString::fromLatin1(NOME_REENVIO), nomeEnvelope, selo);
+    return !FEnvelope.isEmpty();
 }
 
 bool TReenvioArqProcessado::GerarReenvio(const QVector<TGuiaReenvio>& guias, const QString& caminhoEnvelope) {

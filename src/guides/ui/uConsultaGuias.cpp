@@ -1,6 +1,6 @@
 #include "guides/ui/uConsultaGuias.h"
 
-#include "app/ui/uLocalizaPadrao.h"
+#include "app/ui/uBuscaGrade.h"
 #include "app/unTLocalizar.h"
 #include "files/out/unTReciboProtocolo.h"
 #include "guides/ui/uQReportPreview.h"
@@ -279,10 +279,7 @@ void TfrmConsultaGuiasTotal::DefinirPergunta(std::function<QString(QWidget*, con
 bool TfrmConsultaGuiasTotal::SelecionarCodigo(const QString& codigo) {
     for (int r = 0; r < grdEmpresas->rowCount(); ++r)
         if (grdEmpresas->item(r, 5) && grdEmpresas->item(r, 5)->text() == codigo) {
-            grdEmpresas->clearSelection();
-            grdEmpresas->setCurrentCell(r, 1);
-            grdEmpresas->selectRow(r);
-            grdEmpresas->scrollToItem(grdEmpresas->item(r, 1));
+            SelecionarLinha(grdEmpresas, r, 1);
             return true;
         }
     return false;
@@ -294,10 +291,7 @@ bool TfrmConsultaGuiasTotal::LocalizarPisNaGuia(const QString& pis) {
     const QString mascarado = TUtilitarios::FormatarPIS(pis.rightJustified(11, u'0'));
     for (int r = 0; r < grdTrabalhadores->rowCount(); ++r)
         if (grdTrabalhadores->item(r, 0)->text() == mascarado) {
-            grdTrabalhadores->clearSelection();
-            grdTrabalhadores->setCurrentCell(r, 0);
-            grdTrabalhadores->selectRow(r);
-            grdTrabalhadores->scrollToItem(grdTrabalhadores->item(r, 0));
+            SelecionarLinha(grdTrabalhadores, r, 0);
             return true;
         }
     return false;
@@ -305,39 +299,13 @@ bool TfrmConsultaGuiasTotal::LocalizarPisNaGuia(const QString& pis) {
 
 void TfrmConsultaGuiasTotal::Localizar() {
     const bool empresa = pgcGuias->currentIndex() == 0;
-    QString busca;
-    if (Pergunta()) {
-        busca = Pergunta()(this, empresa ? QStringLiteral("Localizar Empresa") : QStringLiteral("Localizar Trabalhador"));
-    } else if (empresa) {
-        TfrmLocalizaEmpresa dialogo(3, this);
-        dialogo.exec();
-        busca = dialogo.TextoBusca();
-    } else {
-        TfrmLocalizaTrabalhador dialogo(this);
-        dialogo.exec();
-        busca = dialogo.TextoBusca();
-    }
-    const int traco = busca.indexOf(u'-');
-    if (traco <= 0) return;
-    const QString rotulo = busca.left(traco + 1);
-    const QString valor = busca.mid(traco + 1).trimmed();
-    if (valor.isEmpty()) return;
+    QString rotulo, valor;
+    if (!PedirBusca(this, empresa, 3, Pergunta(), &rotulo, &valor)) return;
     auto naoAchou = [] { Utilitarios()->MostrarMensagem(QStringLiteral("QY0092"), mtInformacao); };
-    auto selecionar = [](QTableWidget* g, int r, int coluna) {
-        g->clearSelection();
-        g->setCurrentCell(r, coluna);
-        g->selectRow(r);
-        g->scrollToItem(g->item(r, coluna));
-    };
+    auto selecionar = [](QTableWidget* g, int r, int coluna) { SelecionarLinha(g, r, coluna); };
     // Exact in a column, or the text inside it.
     auto procurar = [](QTableWidget* g, int coluna, const QStringList& exatos, const QString& parte) {
-        for (const QString& e : exatos)
-            for (int r = 0; r < g->rowCount(); ++r)
-                if (g->item(r, coluna) && g->item(r, coluna)->text() == e) return r;
-        if (!parte.isEmpty())
-            for (int r = 0; r < g->rowCount(); ++r)
-                if (g->item(r, coluna) && g->item(r, coluna)->text().contains(parte, Qt::CaseInsensitive)) return r;
-        return -1;
+        return ProcurarLinha(g, coluna, exatos, coluna, parte);
     };
     const bool porPis = rotulo == QLatin1String(ROTULO_PIS);
     if (rotulo == QLatin1String(ROTULO_INSCRICAO) || rotulo == QLatin1String(ROTULO_RAZAO)) {

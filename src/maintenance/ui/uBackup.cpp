@@ -53,10 +53,16 @@ TfrmBackup::TfrmBackup(QWidget* pai) : QDialog(pai) {
     setObjectName("frmBackup");
     setWindowTitle(QString::fromUtf8("Backup do Sistema"));
     setModal(true);
-    auto* texto1 = new QLabel(
-        QString::fromUtf8("O Backup permite a geração de uma cópia de segurança\r\ndos dados cadastrais do sistema."));
-    auto* texto2 =
-        new QLabel(QString::fromUtf8("Serão armazenados os dados do responsável, empresas \r\ne empregados."));
+    MontarPaginaBackup(
+        this, QString::fromUtf8("O Backup permite a geração de uma cópia de segurança\r\ndos dados cadastrais do sistema."),
+        QString::fromUtf8("Serão armazenados os dados do responsável, empresas \r\ne empregados."), lblMensagem, btnAvancar,
+        btnCancelar);
+    connect(btnAvancar, &QPushButton::clicked, this, &TfrmBackup::Avancar);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void MontarPaginaBackup(QDialog* janela, const QString& texto1, const QString& texto2, QLabel*& lblMensagem,
+                        QPushButton*& btnAvancar, QPushButton*& btnCancelar) {
     lblMensagem = new QLabel;
     lblMensagem->setObjectName("lblMensagem");
     btnAvancar = new QPushButton(QString::fromUtf8("&Avançar"));
@@ -64,19 +70,17 @@ TfrmBackup::TfrmBackup(QWidget* pai) : QDialog(pai) {
     btnAvancar->setDefault(true);
     btnCancelar = new QPushButton(QString::fromUtf8("&Cancelar"));
     btnCancelar->setObjectName("btnCancelar");
-    connect(btnAvancar, &QPushButton::clicked, this, &TfrmBackup::Avancar);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(btnAvancar);
     botoes->addWidget(btnCancelar);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(texto1);
-    l->addWidget(texto2);
+    auto* l = new QVBoxLayout(janela);
+    l->addWidget(new QLabel(texto1));
+    l->addWidget(new QLabel(texto2));
     l->addStretch();
     l->addWidget(lblMensagem);
     l->addLayout(botoes);
-    setMinimumWidth(460);
+    janela->setMinimumWidth(460);
 }
 
 void TfrmBackup::Avancar() {

@@ -15,6 +15,10 @@ QString EscolherArquivoBackup(QWidget* pai, bool salvar, const QString& pasta, c
 // Replaces the chooser (tests); an empty function restores it.
 void DefinirEscolhaArquivoBackup(
     std::function<QString(QWidget* pai, bool salvar, const QString& pasta, const QString& nomeProposto)> f);
+// The page of both backup windows: two lines of explanation, the line where
+// the progress shows, and the "Avançar" (default) and "Cancelar" buttons.
+void MontarPaginaBackup(QDialog* janela, const QString& texto1, const QString& texto2, QLabel*& lblMensagem,
+                        QPushButton*& btnAvancar, QPushButton*& btnCancelar);
 
 class TfrmBackup : public QDialog {
     Q_OBJECT

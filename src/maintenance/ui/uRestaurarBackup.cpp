@@ -29,30 +29,12 @@ TfrmRestaurarBackup::TfrmRestaurarBackup(QWidget* pai) : QDialog(pai) {
     setObjectName("frmRestaurarBackup");
     setWindowTitle(QString::fromUtf8("Restaurar Backup"));
     setModal(true);
-    auto* texto1 = new QLabel(QString::fromUtf8(
-        "Ao restaurar o backup do sistema, todos os dados\r\nexistentes serão substituídos."));
-    auto* texto2 = new QLabel(QString::fromUtf8(
-        "Clique em Avançar e selecione o local onde se encontra \r\no arquivo do backup."));
-    lblMensagem = new QLabel;
-    lblMensagem->setObjectName("lblMensagem");
-    btnAvancar = new QPushButton(QString::fromUtf8("&Avançar"));
-    btnAvancar->setObjectName("btnAvancar");
-    btnAvancar->setDefault(true);
-    btnCancelar = new QPushButton(QString::fromUtf8("&Cancelar"));
-    btnCancelar->setObjectName("btnCancelar");
+    MontarPaginaBackup(
+        this, QString::fromUtf8("Ao restaurar o backup do sistema, todos os dados\r\nexistentes serão substituídos."),
+        QString::fromUtf8("Clique em Avançar e selecione o local onde se encontra \r\no arquivo do backup."),
+        lblMensagem, btnAvancar, btnCancelar);
     connect(btnAvancar, &QPushButton::clicked, this, &TfrmRestaurarBackup::Avancar);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnAvancar);
-    botoes->addWidget(btnCancelar);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(texto1);
-    l->addWidget(texto2);
-    l->addStretch();
-    l->addWidget(lblMensagem);
-    l->addLayout(botoes);
-    setMinimumWidth(460);
 }
 
 void TfrmRestaurarBackup::Avancar() {

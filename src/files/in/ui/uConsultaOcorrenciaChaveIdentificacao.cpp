@@ -1,6 +1,6 @@
 #include "files/in/ui/uConsultaOcorrenciaChaveIdentificacao.h"
 
-#include "app/ui/uLocalizaPadrao.h"
+#include "app/ui/uBuscaGrade.h"
 #include "app/unTLocalizar.h"
 
 #include "files/in/unTOcorrenciaHmlgo.h"
@@ -414,40 +414,13 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Localizar() {
     if (aba == AbaResponsavel) return;
     // The filter dialog of the tab: companies by inscription or name, workers
     // by PIS or name; it answers a tagged text.
-    QString busca;
-    if (Pergunta()) {
-        busca = Pergunta()(this, aba == AbaEmpresa ? QStringLiteral("Localizar Empresa")
-                                                    : QStringLiteral("Localizar Trabalhador"));
-    } else if (aba == AbaEmpresa) {
-        TfrmLocalizaEmpresa dialogo(2, this);
-        dialogo.exec();
-        busca = dialogo.TextoBusca();
-    } else {
-        TfrmLocalizaTrabalhador dialogo(this);
-        dialogo.exec();
-        busca = dialogo.TextoBusca();
-    }
-    const int traco = busca.indexOf(u'-');
-    if (traco <= 0) return;
-    const QString rotulo = busca.left(traco + 1);
-    const QString valor = busca.mid(traco + 1).trimmed();
-    if (valor.isEmpty()) return;
+    QString rotulo, valor;
+    if (!PedirBusca(this, aba == AbaEmpresa, 2, Pergunta(), &rotulo, &valor)) return;
     QTableWidget* g = aba == AbaEmpresa ? grdEmpresa : grdTrabalhador;
-    auto selecionar = [&](QTableWidget* grade, int r) {
-        grade->clearSelection();
-        grade->setCurrentCell(r, 0);
-        grade->selectRow(r);
-        grade->scrollToItem(grade->item(r, 0));
-    };
+    auto selecionar = [](QTableWidget* grade, int r) { SelecionarLinha(grade, r); };
     // Exact in the first column (the texts in order), or inside the name column.
-    auto procurar = [&](QTableWidget* grade, const QStringList& exatos, const QString& parte) {
-        for (const QString& e : exatos)
-            for (int r = 0; r < grade->rowCount(); ++r)
-                if (Texto(grade, r, 0) == e) return r;
-        if (!parte.isEmpty())
-            for (int r = 0; r < grade->rowCount(); ++r)
-                if (Texto(grade, r, 1).contains(parte, Qt::CaseInsensitive)) return r;
-        return -1;
+    auto procurar = [](QTableWidget* grade, const QStringList& exatos, const QString& parte) {
+        return ProcurarLinha(grade, 0, exatos, 1, parte);
     };
     int achada = -1;
     if (aba == AbaEmpresa && rotulo == QLatin1String(ROTULO_INSCRICAO)) {

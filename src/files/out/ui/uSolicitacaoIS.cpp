@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -58,6 +60,41 @@ QToolButton* Botao(QWidget* pai, const char* nome, const QString& texto, const Q
     b->setToolTip(dica);
     b->setMinimumWidth(36);
     return b;
+}
+
+// The available and the chosen list of a page: rows dragged from one land in
+// the other.
+void Parceiras(TListaSelecao* disponiveis, const char* nomeDisponiveis, TListaSelecao* selecionadas,
+               const char* nomeSelecionadas) {
+    disponiveis->setObjectName(nomeDisponiveis);
+    selecionadas->setObjectName(nomeSelecionadas);
+    disponiveis->Parceira = selecionadas;
+    selecionadas->Parceira = disponiveis;
+}
+
+// The moving buttons in a column between the two lists, centred.
+QVBoxLayout* ColunaDeBotoes(std::initializer_list<QToolButton*> botoes) {
+    auto* c = new QVBoxLayout;
+    c->addStretch();
+    for (QToolButton* b : botoes) c->addWidget(b);
+    c->addStretch();
+    return c;
+}
+
+// The four buttons move the selected rows, or all rows, to the chosen list
+// and back; depoisDeDevolver runs after rows went back to the available list.
+void LigarBotoes(QObject* dono, QToolButton* um, QToolButton* todos, QToolButton* devolveUm,
+                 QToolButton* devolveTodos, TListaSelecao* disponiveis, TListaSelecao* selecionadas,
+                 const std::function<void()>& depoisDeDevolver = {}) {
+    QObject::connect(um, &QToolButton::clicked, dono,
+                     [=] { TfrmSolicitacaoIS::Mover(disponiveis, selecionadas, false); });
+    QObject::connect(todos, &QToolButton::clicked, dono,
+                     [=] { TfrmSolicitacaoIS::Mover(disponiveis, selecionadas, true); });
+    for (auto [botao, todas] : {std::pair{devolveUm, false}, std::pair{devolveTodos, true}})
+        QObject::connect(botao, &QToolButton::clicked, dono, [=] {
+            TfrmSolicitacaoIS::Mover(selecionadas, disponiveis, todas);
+            if (depoisDeDevolver) depoisDeDevolver();
+        });
 }
 
 } // namespace
@@ -114,20 +151,13 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(QWidget* pai) : QDialog(pai) {
     auto* le = new QGridLayout(pagEmpresa);
     lstEmpDisponiveis = new TListaSelecao({T("Inscrição"), T("Razão Social")}, pagEmpresa);
     lstEmpSelecionadas = new TListaSelecao({T("Inscrição"), T("Razão Social")}, pagEmpresa);
-    lstEmpDisponiveis->setObjectName("lstEmpDisponiveis");
-    lstEmpSelecionadas->setObjectName("lstEmpSelecionadas");
-    lstEmpDisponiveis->Parceira = lstEmpSelecionadas;
-    lstEmpSelecionadas->Parceira = lstEmpDisponiveis;
+    Parceiras(lstEmpDisponiveis, "lstEmpDisponiveis", lstEmpSelecionadas, "lstEmpSelecionadas");
     btnSelEmpresa = Botao(pagEmpresa, "btnSelEmpresa", ">", T("Seleciona Empresa"));
     btnSelTodasEmpresas = Botao(pagEmpresa, "btnSelTodasEmpresas", ">>", T("Seleciona todas as empresas"));
     btnDesfazEmpresa = Botao(pagEmpresa, "btnDesfazEmpresa", "<", T("Desfaz a seleção da empresa"));
     btnDesfazTodasEmpresas =
         Botao(pagEmpresa, "btnDesfazTodasEmpresas", "<<", T("Desfaz a seleção de todas as empresas"));
-    auto* be = new QVBoxLayout;
-    be->addStretch();
-    for (QToolButton* b : {btnSelEmpresa, btnSelTodasEmpresas, btnDesfazEmpresa, btnDesfazTodasEmpresas})
-        be->addWidget(b);
-    be->addStretch();
+    auto* be = ColunaDeBotoes({btnSelEmpresa, btnSelTodasEmpresas, btnDesfazEmpresa, btnDesfazTodasEmpresas});
     le->addWidget(new QLabel(T("Disponíveis"), pagEmpresa), 0, 0);
     le->addWidget(new QLabel(T("Selecionadas"), pagEmpresa), 0, 2);
     le->addWidget(lstEmpDisponiveis, 1, 0);
@@ -152,20 +182,14 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(QWidget* pai) : QDialog(pai) {
     const QStringList colunas{T("PIS/PASEP"), T("Nome"), T("Admissão"), T("Categoria")};
     lstTrabDisponiveis = new TListaSelecao(colunas, pagTrab);
     lstTrabSelecionados = new TListaSelecao(colunas, pagTrab);
-    lstTrabDisponiveis->setObjectName("lstTrabDisponiveis");
-    lstTrabSelecionados->setObjectName("lstTrabSelecionados");
-    lstTrabDisponiveis->Parceira = lstTrabSelecionados;
-    lstTrabSelecionados->Parceira = lstTrabDisponiveis;
+    Parceiras(lstTrabDisponiveis, "lstTrabDisponiveis", lstTrabSelecionados, "lstTrabSelecionados");
     btnSelTrabalhador = Botao(pagTrab, "btnSelTrabalhador", ">", T("Seleciona Trabalhador"));
     btnSelTodosTrabalhadores = Botao(pagTrab, "btnSelTodosTrabalhadores", ">>", T("Seleciona todos os trabalhadores"));
     btnDesfazTrabalhador = Botao(pagTrab, "btnDesfazTrabalhador", "<", T("Desfaz a seleção do trabalhador"));
     btnDesfazTodosTrabalhadores =
         Botao(pagTrab, "btnDesfazTodosTrabalhadores", "<<", T("Desfaz a seleção de todos os trabalhadores"));
-    auto* bt = new QVBoxLayout;
-    bt->addStretch();
-    for (QToolButton* b : {btnSelTrabalhador, btnSelTodosTrabalhadores, btnDesfazTrabalhador, btnDesfazTodosTrabalhadores})
-        bt->addWidget(b);
-    bt->addStretch();
+    auto* bt =
+        ColunaDeBotoes({btnSelTrabalhador, btnSelTodosTrabalhadores, btnDesfazTrabalhador, btnDesfazTodosTrabalhadores});
     lt->addWidget(dados, 0, 0, 1, 3);
     lt->addWidget(new QLabel(T("Disponíveis"), pagTrab), 1, 0);
     lt->addWidget(new QLabel(T("Selecionados"), pagTrab), 1, 2);
@@ -185,26 +209,11 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(QWidget* pai) : QDialog(pai) {
     b->addWidget(btnFechar);
     l->addLayout(b);
 
-    connect(btnSelEmpresa, &QToolButton::clicked, this, [this] { Mover(lstEmpDisponiveis, lstEmpSelecionadas, false); });
-    connect(btnSelTodasEmpresas, &QToolButton::clicked, this,
-            [this] { Mover(lstEmpDisponiveis, lstEmpSelecionadas, true); });
-    connect(btnDesfazEmpresa, &QToolButton::clicked, this, [this] {
-        Mover(lstEmpSelecionadas, lstEmpDisponiveis, false);
-        EsquecerNaoSelecionadas();
-    });
-    connect(btnDesfazTodasEmpresas, &QToolButton::clicked, this, [this] {
-        Mover(lstEmpSelecionadas, lstEmpDisponiveis, true);
-        EsquecerNaoSelecionadas();
-    });
+    LigarBotoes(this, btnSelEmpresa, btnSelTodasEmpresas, btnDesfazEmpresa, btnDesfazTodasEmpresas, lstEmpDisponiveis,
+                lstEmpSelecionadas, [this] { EsquecerNaoSelecionadas(); });
     connect(lstEmpDisponiveis, &TListaSelecao::Soltas, this, [this] { EsquecerNaoSelecionadas(); });
-    connect(btnSelTrabalhador, &QToolButton::clicked, this,
-            [this] { Mover(lstTrabDisponiveis, lstTrabSelecionados, false); });
-    connect(btnSelTodosTrabalhadores, &QToolButton::clicked, this,
-            [this] { Mover(lstTrabDisponiveis, lstTrabSelecionados, true); });
-    connect(btnDesfazTrabalhador, &QToolButton::clicked, this,
-            [this] { Mover(lstTrabSelecionados, lstTrabDisponiveis, false); });
-    connect(btnDesfazTodosTrabalhadores, &QToolButton::clicked, this,
-            [this] { Mover(lstTrabSelecionados, lstTrabDisponiveis, true); });
+    LigarBotoes(this, btnSelTrabalhador, btnSelTodosTrabalhadores, btnDesfazTrabalhador, btnDesfazTodosTrabalhadores,
+                lstTrabDisponiveis, lstTrabSelecionados);
     connect(pgcSolicitacao, &QTabWidget::currentChanged, this, &TfrmSolicitacaoIS::TrocouPagina);
     connect(btnSolicitar, &QPushButton::clicked, this, [this] { Solicitar(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
