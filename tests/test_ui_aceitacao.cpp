@@ -160,8 +160,9 @@ QString Exemplo(TAmbienteTeste& amb) {
 }
 
 // The operator's balance file answering a request of every bond: one account
-// of 100 reais each.
-QStringList ArquivoSaldo() {
+// of 100 reais each; the first account, when given, under another name and
+// not matched to the PIS.
+QStringList ArquivoSaldo(const QString& outroNome = QString()) {
     using namespace FolhaTeste;
     auto linha = [](QChar t) {
         QString l(160, u'0');
@@ -206,11 +207,13 @@ QStringList ArquivoSaldo() {
         }
         QString c = linha(u'2');
         Por(c, 16, Num(50000000000LL + ++n, 11));
-        Por(c, 27, Txt(ds->Fields(4).AsString().trimmed(), 40));
+        Por(c, 27, Txt(n == 1 && !outroNome.isEmpty() ? outroNome : ds->Fields(4).AsString().trimmed(), 40));
         Por(c, 67, Data(ds->Fields(3).AsDate()));
         Por(c, 75, Num(10000, 13));
         Por(c, 88, Num(ds->Fields(2).AsInteger(), 2));
-        Por(c, 90, "1" + Num(insc, 14) + Num(ds->Fields(1).AsInt64(), 11) + "0100202410");
+        // PIS situation 2: the account is not matched to the PIS (a name to check).
+        const bool outro = n == 1 && !outroNome.isEmpty();
+        Por(c, 90, "1" + Num(insc, 14) + Num(ds->Fields(1).AsInt64(), 11) + (outro ? "02" : "01") + "00202410");
         r << c;
         ++nEmp;
         ++contas;
@@ -463,6 +466,17 @@ void TesteAceitacao::folhaFechadaEGuiasProcessadas() {
     QVERIFY2(FRoteiro.Vistas("990074") == 1, qPrintable(FRoteiro.textos.join('\n')));
     QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), vinculos);
     QCOMPARE(Arvore()->ContarMarcas(3, 3), vinculos);
+
+    // "Imprimir Guia Processada" on a bond of the tree: the paid guide.
+    const QString nome = Valor("SELECT FIRST 1 T.NO_EMPREGADO FROM SVADBG03_EMPREGADO T ORDER BY T.NO_EMPREGADO");
+    Aba(w, 0);
+    QVERIFY(Clicar(w, nome));
+    QVERIFY(w.actImprimirGuia->isEnabled());
+    QString guia;
+    ExportarAoAbrir(amb.Caminho("guia.pdf"), &guia);
+    FRoteiro.textos.clear();
+    w.actImprimirGuia->trigger();
+    QVERIFY2(!guia.isEmpty(), qPrintable(FRoteiro.textos.join('\n')));
 }
 
 void TesteAceitacao::solicitacaoDeSaldoCarregadaConsultadaEImpressa() {
@@ -484,7 +498,10 @@ void TesteAceitacao::solicitacaoDeSaldoCarregadaConsultadaEImpressa() {
     const int vinculos = Contar("SVADBG04_VINCULO_EMPREGATICIO");
 
     // The operator's answer, loaded from "Valor para Fins Rescisórios".
-    amb.GravarArquivo("SALDO.TXT", ArquivoSaldo());
+    const QString primeiro = Valor(
+        "SELECT FIRST 1 T.NO_EMPREGADO FROM SVADBG04_VINCULO_EMPREGATICIO V JOIN SVADBG03_EMPREGADO T "
+        "ON T.NU_PIS = V.NU_PIS ORDER BY V.NU_INSCRICAO, V.NU_PIS");
+    amb.GravarArquivo("SALDO.TXT", ArquivoSaldo("NOME DO OPERADOR DIFERENTE"));
     vistas.clear();
     EscolherAoAbrir("dlgArquivoSaldo", amb.Caminho("SALDO.TXT"), &vistas);
     FRoteiro.textos.clear();
@@ -493,6 +510,25 @@ void TesteAceitacao::solicitacaoDeSaldoCarregadaConsultadaEImpressa() {
     QVERIFY2(!FRoteiro.textos.filter(QString::fromUtf8("Processamento do arquivo de saldo rescisório concluído")).isEmpty(),
              qPrintable(FRoteiro.textos.join('\n')));
     QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), vinculos);
+
+    // The operator's other name shows under the bond; the user keeps the
+    // registry's name ("Sim") and the change is confirmed and printed.
+    const QModelIndex mudanca = Linha(w, "NOME DO OPERADOR DIFERENTE");
+    QVERIFY(mudanca.isValid());
+    QCOMPARE(mudanca.parent().data().toString(), primeiro);
+    FRoteiro.textos.clear();
+    FRoteiro.respostas["990301"] = mrYes;
+    QVERIFY(Clicar(w, primeiro));
+    Clicar(w, "NOME DO OPERADOR DIFERENTE");
+    QTRY_COMPARE(FRoteiro.Vistas("990301"), 1);
+    QTRY_VERIFY(!w.Travada());
+    FRoteiro.respostas.remove("990301");
+    QVERIFY(!Linha(w, "NOME DO OPERADOR DIFERENTE").isValid());
+    QCOMPARE(Contar("SVADBG05_ALTERACAO_CADASTRAL WHERE IC_CONFIRMACAO = 'S'"), 1);
+    QString alteracoes;
+    ExportarAoAbrir(amb.Caminho("alteracoes.pdf"), &alteracoes);
+    w.actRelAlteracao->trigger();
+    QVERIFY2(alteracoes.contains(primeiro), qPrintable(alteracoes));
 
     // "Saldo Rescisório": the companies and their workers, the first company printed.
     int empresas = -1, trabalhadores = -1;
