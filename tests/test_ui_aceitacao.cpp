@@ -5,6 +5,7 @@
 // "Sim" after the import and the balances loaded, consulted and printed.
 #include "common/FolhaTeste.h"
 #include "common/JanelaTeste.h"
+#include "common/OcorrenciaTeste.h"
 #include "common/RelatorioTeste.h"
 #include "common/TolvTeste.h"
 
@@ -15,6 +16,7 @@
 #include "app/unTConfiguracao.h"
 #include "calc/ui/uConsultaSaldo.h"
 #include "calc/unDatasProcesso.h"
+#include "files/in/ui/uConsultaOcorrenciaChaveIdentificacao.h"
 #include "files/out/ui/uArquivosEnviadosNv.h"
 #include "files/out/unTArquivo.h"
 #include "guides/ui/uQReportPreview.h"
@@ -259,6 +261,7 @@ private slots:
     void cadastroDigitadoCorrigidoImpressoEExcluido();
     void folhaFechadaEGuiasProcessadas();
     void solicitacaoDeSaldoCarregadaConsultadaEImpressa();
+    void ocorrenciasCarregadasListadasImpressasEExcluidas();
 
 private:
     TRoteiro FRoteiro;
@@ -551,6 +554,65 @@ void TesteAceitacao::solicitacaoDeSaldoCarregadaConsultadaEImpressa() {
     QCOMPARE(empresas, 3);
     QVERIFY(trabalhadores > 0);
     QVERIFY2(texto.contains("100,00"), qPrintable(texto));
+}
+
+void TesteAceitacao::ocorrenciasCarregadasListadasImpressasEExcluidas() {
+    TAmbienteTeste amb;
+    DBUtils()->ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                           "IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, 'RESPONSAVEL LTDA', 'R')");
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Nothing loaded yet: the consultation says so.
+    w.actOcorrenciaChave->trigger();
+    QVERIFY2(FRoteiro.Vistas("RE0087") == 1, qPrintable(FRoteiro.textos.join('\n')));
+
+    // The operator's occurrence file, loaded from the "Carga" menu.
+    using namespace OcorrenciaTeste;
+    amb.GravarArquivo("OCORRENCIA.QY", {Responsavel("LOTE0001"), Empresa(2), Trabalhador(3),
+                                        Trabalhador(4, "1305641254", "MARIA SOUZA")});
+    QStringList vistas;
+    EscolherAoAbrir("dlgArquivoChave", amb.Caminho("OCORRENCIA.QY"), &vistas);
+    FRoteiro.textos.clear();
+    w.actCargaChave->trigger();
+    QCOMPARE(vistas, QStringList{"dlgArquivoChave"});
+    QVERIFY2(FRoteiro.Vistas("990385") == 0, qPrintable(FRoteiro.textos.join('\n')));
+
+    // Listed, printed, then deleted (asked first); nothing left closes the window.
+    int responsaveis = -1, empresas = -1, trabalhadores = -1, restantes = -1;
+    bool aberta = true;
+    QString texto;
+    QuandoAbrir("frmConsultaOcorrenciaChaveIdentificacao", [&](QWidget* j) {
+        auto* c = static_cast<TfrmConsultaOcorrenciaChaveIdentificacao*>(j);
+        responsaveis = c->grdResponsavel->rowCount();
+        c->grdResponsavel->selectRow(0);
+        c->pgcConsulta->setCurrentIndex(1);
+        empresas = c->grdEmpresa->rowCount();
+        c->grdEmpresa->selectRow(0);
+        c->pgcConsulta->setCurrentIndex(2);
+        trabalhadores = c->grdTrabalhador->rowCount();
+        c->pgcConsulta->setCurrentIndex(0);
+        c->grdResponsavel->selectRow(0);
+        ExportarAoAbrir(amb.Caminho("ocorrencias.pdf"), &texto);
+        QTest::mouseClick(c->btnImprimir, Qt::LeftButton);
+        FRoteiro.respostas["QY0036"] = mrYes;
+        QTest::mouseClick(c->btnExcluir, Qt::LeftButton);
+        FRoteiro.respostas.remove("QY0036");
+        restantes = c->grdResponsavel->rowCount();
+        aberta = c->isVisible();
+        if (aberta) c->reject();
+    });
+    w.actOcorrenciaChave->trigger();
+    QCOMPARE(responsaveis, 1);
+    QCOMPARE(empresas, 1);
+    QCOMPARE(trabalhadores, 2);
+    QVERIFY2(texto.contains("MARIA SOUZA") && texto.contains("JOAO DA SILVA"), qPrintable(texto));
+    QVERIFY2(FRoteiro.Vistas("QY0036") == 1, qPrintable(FRoteiro.textos.join('\n')));
+    QCOMPARE(restantes, 0);
+    QVERIFY(!aberta);
+    FRoteiro.textos.clear();
+    w.actOcorrenciaChave->trigger();
+    QVERIFY2(FRoteiro.Vistas("RE0087") == 1, qPrintable(FRoteiro.textos.join('\n')));
 }
 
 QTEST_MAIN(TesteAceitacao)
