@@ -19,6 +19,7 @@
 #include "files/in/ui/uConsultaOcorrenciaChaveIdentificacao.h"
 #include "files/out/ui/uArquivosEnviadosNv.h"
 #include "files/out/unTArquivo.h"
+#include "guides/ui/uConsultaGuias.h"
 #include "guides/ui/uQReportPreview.h"
 #include "guides/ui/uRelatorios.h"
 #include "registry/ui/uEmpresas.h"
@@ -38,6 +39,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -480,6 +482,48 @@ void TesteAceitacao::folhaFechadaEGuiasProcessadas() {
     FRoteiro.textos.clear();
     w.actImprimirGuia->trigger();
     QVERIFY2(!guia.isEmpty(), qPrintable(FRoteiro.textos.join('\n')));
+
+    // "Guias > Por Guias", the processed ones: found, printed, then deleted
+    // (asked first); the bonds go back to closed.
+    const int guias = Contar("SVADBG08_GUIA_TOTALIZADORA");
+    int listadas = -1, restantes = -1;
+    QString impressas;
+    vistas.clear();
+    QuandoAbrir(
+        "frmSelecaoGuias",
+        [](QWidget* j) {
+            auto* s = static_cast<TfrmSelecaoGuias*>(j);
+            s->rbProcessadas->setChecked(true);
+            QTest::mouseClick(s->btnConsultar, Qt::LeftButton);
+            QTest::mouseClick(s->btnFechar, Qt::LeftButton);
+        },
+        &vistas);
+    QuandoAbrir(
+        "frmConsultaGuiasTotal",
+        [&](QWidget* j) {
+            auto* c = static_cast<TfrmConsultaGuiasTotal*>(j);
+            listadas = c->grdEmpresas->rowCount();
+            c->pgcGuias->setCurrentIndex(0);
+            c->chkSelecionarTodas->click();
+            ExportarAoAbrir(amb.Caminho("guias.pdf"), &impressas);
+            QTest::mouseClick(c->btnImprimir, Qt::LeftButton);
+            FRoteiro.respostas["QY0430"] = mrYes;
+            QTest::mouseClick(c->btnExcluir, Qt::LeftButton);
+            FRoteiro.respostas.remove("QY0430");
+            restantes = c->grdEmpresas->rowCount();
+            QTest::mouseClick(c->btnFechar, Qt::LeftButton);
+        },
+        &vistas);
+    FRoteiro.textos.clear();
+    w.actGuiasPorGuias->trigger();
+    QCOMPARE(vistas, (QStringList{"frmSelecaoGuias", "frmConsultaGuiasTotal"}));
+    QCOMPARE(listadas, guias);
+    QVERIFY2(!impressas.isEmpty(), qPrintable(FRoteiro.textos.join('\n')));
+    QVERIFY2(FRoteiro.Vistas("QY0430") == 1, qPrintable(FRoteiro.textos.join('\n')));
+    QCOMPARE(restantes, 0);
+    QCOMPARE(Contar("SVADBG08_GUIA_TOTALIZADORA"), 0);
+    QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), vinculos);
+    QCOMPARE(Arvore()->ContarMarcas(2, 2), vinculos);
 }
 
 void TesteAceitacao::solicitacaoDeSaldoCarregadaConsultadaEImpressa() {
