@@ -16,7 +16,9 @@
 #include "app/unTConfiguracao.h"
 #include "calc/ui/uConsultaSaldo.h"
 #include "calc/unDatasProcesso.h"
+#include "files/in/unTImportacaoIndice.h"
 #include "files/in/ui/uConsultaOcorrenciaChaveIdentificacao.h"
+#include "files/in/ui/uImportacaoIndice.h"
 #include "files/out/ui/uArquivosEnviadosNv.h"
 #include "files/out/unTArquivo.h"
 #include "guides/ui/uConsultaGuias.h"
@@ -37,6 +39,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -264,6 +267,7 @@ private slots:
     void folhaFechadaEGuiasProcessadas();
     void solicitacaoDeSaldoCarregadaConsultadaEImpressa();
     void ocorrenciasCarregadasListadasImpressasEExcluidas();
+    void indicesCarregadosMudamAJanelaDoSobre();
 
 private:
     TRoteiro FRoteiro;
@@ -657,6 +661,44 @@ void TesteAceitacao::ocorrenciasCarregadasListadasImpressasEExcluidas() {
     FRoteiro.textos.clear();
     w.actOcorrenciaChave->trigger();
     QVERIFY2(FRoteiro.Vistas("RE0087") == 1, qPrintable(FRoteiro.textos.join('\n')));
+}
+
+void TesteAceitacao::indicesCarregadosMudamAJanelaDoSobre() {
+    TAmbienteTeste amb;
+    DBUtils()->ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                           "IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, 'RESPONSAVEL LTDA', 'R')");
+    CarregarDataEdital();
+    CarregarDataPagamento();
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto vigencia = [&] {
+        QString texto;
+        QuandoAbrir("frmSobre", [&](QWidget* j) {
+            texto = j->findChild<QLabel*>("lblVigencia")->text();
+            QTest::mouseClick(j->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        });
+        w.actSobre->trigger();
+        return texto;
+    };
+    const QString antes = vigencia();
+    QVERIFY(!antes.isEmpty());
+
+    // The index archive of a new edition, loaded from "Carga > Índices do VADR".
+    QString erro;
+    const QString arquivo = GerarArquivoIndicesDemonstracao(QDate(2031, 5, 1), amb.Pasta(), &erro);
+    QVERIFY2(!arquivo.isEmpty(), qPrintable(erro));
+    QVERIFY(QFileInfo(arquivo).isFile());
+    // The archive chooser answered through its replacement (the import
+    // window's own dialog is covered by its tests).
+    DefinirEscolhaArquivoImportacao([&](QWidget*) { return arquivo; });
+    FRoteiro.textos.clear();
+    w.actCargaIndices->trigger();
+    DefinirEscolhaArquivoImportacao({});
+    QVERIFY2(FRoteiro.Vistas("TI0074") == 1, qPrintable(FRoteiro.textos.join('\n')));
+    // "Sobre" shows the new edition's payment window.
+    const QString depois = vigencia();
+    QVERIFY2(depois != antes && depois.contains("/2031"), qPrintable(antes + " -> " + depois));
 }
 
 QTEST_MAIN(TesteAceitacao)
