@@ -18,7 +18,6 @@
 #include "calc/unDatasProcesso.h"
 #include "files/in/unTImportacaoIndice.h"
 #include "files/in/ui/uConsultaOcorrenciaChaveIdentificacao.h"
-#include "files/in/ui/uImportacaoIndice.h"
 #include "files/out/ui/uArquivosEnviadosNv.h"
 #include "files/out/unTArquivo.h"
 #include "guides/ui/uConsultaGuias.h"
@@ -689,12 +688,11 @@ void TesteAceitacao::indicesCarregadosMudamAJanelaDoSobre() {
     const QString arquivo = GerarArquivoIndicesDemonstracao(QDate(2031, 5, 1), amb.Pasta(), &erro);
     QVERIFY2(!arquivo.isEmpty(), qPrintable(erro));
     QVERIFY(QFileInfo(arquivo).isFile());
-    // The archive chooser answered through its replacement (the import
-    // window's own dialog is covered by its tests).
-    DefinirEscolhaArquivoImportacao([&](QWidget*) { return arquivo; });
+    QStringList vistas;
+    EscolherAoAbrir("dlgAbrir", arquivo, &vistas);
     FRoteiro.textos.clear();
     w.actCargaIndices->trigger();
-    DefinirEscolhaArquivoImportacao({});
+    QCOMPARE(vistas, QStringList{"dlgAbrir"});
     QVERIFY2(FRoteiro.Vistas("TI0074") == 1, qPrintable(FRoteiro.textos.join('\n')));
     // "Sobre" shows the new edition's payment window.
     const QString depois = vigencia();
