@@ -82,7 +82,7 @@ private slots:
         CarregarDataEdital();
         auto ds = amb.Sessao().AbrirConsulta("SELECT MIN(DT_RECOLHIMENTO_PRORATA) FROM SVADBT18_INDICE_PRORATA");
         ds->First();
-        const QStringList linhas = FolhaTeste::Arquivo(ds->Fields(0).AsDate(), 20, 25);
+        const QStringList linhas = FolhaTeste::Arquivo(ds->Fields(0).AsDate(), 40, 100);
         amb.GravarArquivo("TOLV.RE", linhas);
         TfrmProgImporta janela(nullptr, std::make_unique<TTarefaFolha>(amb.Caminho("TOLV.RE")),
                                TITULO_IMPORTACAO_FOLHA, PassosImportacaoFolha(), amb.Caminho("TOLV.RE"));
