@@ -38,12 +38,6 @@ QPixmap Figura() {
     return p;
 }
 
-[[maybe_unused]] void AindaNaoDisponivel(const QString& funcao) {
-    InterfaceUsuario()->Dialogo(mtInformacao, QString::fromUtf8("Informação"),
-                                funcao + QString::fromUtf8(" ainda não está disponível nesta versão."), BOTOES_OK,
-                                bOK, 0);
-}
-
 } // namespace
 
 TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai) {

@@ -430,23 +430,6 @@ void TfrmPrincipal::AtualizarInstituicoes(bool automatico) {
     if (!janela->Atualizacao()->EmAndamento() && !janela->isVisible()) janela->deleteLater();
 }
 
-QFrame* TfrmPrincipal::PainelVazio(const QString& nome, const QString& titulo) {
-    auto* f = new QFrame;
-    f->setObjectName(nome);
-    f->setFrameShape(QFrame::StyledPanel);
-    auto* l = new QVBoxLayout(f);
-    auto* t = new QLabel(titulo);
-    QFont ft = t->font();
-    ft.setBold(true);
-    t->setFont(ft);
-    auto* aviso = new QLabel(T("Esta tela ainda não está disponível nesta versão."));
-    aviso->setWordWrap(true);
-    l->addWidget(t);
-    l->addWidget(aviso);
-    l->addStretch();
-    return f;
-}
-
 QAction* TfrmPrincipal::Acao(const QString& nome, const QString& texto, std::function<void()> f,
                              const QKeySequence& atalho) {
     auto* a = new QAction(texto, this);
@@ -460,7 +443,6 @@ QAction* TfrmPrincipal::Acao(const QString& nome, const QString& texto, std::fun
 }
 
 void TfrmPrincipal::CriarMenus() {
-    auto nd = [this](const char* funcao) { return [this, funcao] { NaoDisponivel(T(funcao)); }; };
     actNovoEmpresa = Acao("actNovoEmpresa", T("&Empresa"), [this] { NovaEmpresa(); });
     actNovoTrabalhador = Acao("actNovoTrabalhador", T("&Trabalhador"), [this] { NovoTrabalhador(); });
     actAlterar = Acao("actAlterar", T("Al&terar"), [this] { Alterar(); }, QKeySequence(Qt::Key_F8));
@@ -946,13 +928,6 @@ void TfrmPrincipal::Executar(const std::function<void()>& f) {
         TratarExcecaoDesconhecida();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-}
-
-void TfrmPrincipal::NaoDisponivel(const QString& funcao) {
-    QApplication::restoreOverrideCursor();
-    InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao),
-                                funcao + T(" ainda não está disponível nesta versão."), BOTOES_OK, bOK, 0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TfrmPrincipal::Alterar() {

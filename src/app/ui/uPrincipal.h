@@ -131,7 +131,6 @@ private:
                   const QKeySequence& atalho = QKeySequence());
     void CriarMenus();
     void CriarBarra();
-    QFrame* PainelVazio(const QString& nome, const QString& titulo);
     void MostrarPainel(QWidget* painel);
     void NoMudou(TNoArvore* no);
     void Travar(bool travar);
@@ -144,7 +143,6 @@ private:
     // Runs a command: locks the window, shows the hourglass, hands any error
     // to the application error handler and unlocks in every case.
     void Executar(const std::function<void()>& f);
-    void NaoDisponivel(const QString& funcao);
     void Alterar();
     void NovaEmpresa();
     void NovoTrabalhador();
