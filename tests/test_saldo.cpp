@@ -10,6 +10,7 @@
 #include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/in/unTArqFolha.h"
+#include "files/in/unTArqReeenvioRejeitado.h"
 #include "files/out/unTProtocolo.h"
 #include "files/out/unTSolicitacaoSaldo.h"
 #include "guides/unTCatalogoRelatorios.h"
@@ -190,6 +191,21 @@ QList<int> Mensagens() {
     return r;
 }
 
+// A valid CEI that starts with the given eleven digits.
+QString Cei(const QString& base11) {
+    for (int dv = 0; dv < 10; ++dv)
+        if (TUtilitarios::ValidarCEI(base11 + QString::number(dv))) return base11 + QString::number(dv);
+    return QString();
+}
+
+QList<int> Mensagens5() {
+    QList<int> r;
+    auto ds = DBUtils()->AbrirConsulta(
+        "SELECT NU_MENSAGEM FROM SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5 ORDER BY NU_INCONSISTENCIA");
+    for (ds->First(); !ds->Eof(); ds->Next()) r << ds->Fields(0).AsInteger();
+    return r;
+}
+
 // With TOLV_GRAVAR_REFERENCIA set, the reference files are written anew (to
 // be checked by hand against the layout before they are committed).
 void GravarReferencia(const QString& nome, const QString& conteudo) {
@@ -341,6 +357,101 @@ private slots:
         QVERIFY(!QFile::exists(amb.Caminho("GuiaTOLV.QY")));
         QCOMPARE(Contar("SVADBG13_ARQUIVO WHERE NU_ARQUIVO = 6"), 1);
         QCOMPARE(Contar("SVADBG15_ENVIO_EMPRESA WHERE NU_IDENTIFICADOR_ARQUIVO = '" + r2.Identificador() + "'"), 2);
+    }
+
+    // Several guides of one company in one request: a register row per guide,
+    // listed by the register's readers and its report.
+    void reenvioComVariasGuiasDaMesmaEmpresa() {
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        const QString cnpj = Cnpj(12345678000LL);
+        const QStringList codigos{"85800000001234567890123456789012345678901234",
+                                  "85800000009876543210987654321098765432109876",
+                                  "85800000005555555555555555555555555555555555"};
+        QVector<TGuiaReenvio> guias;
+        guias.append({1, cnpj, QDateParaData(QDate(2024, 4, 10)), TUtilitarios::LinhaDigitavel(codigos[0])});
+        guias.append({2, "123456789012", QDateParaData(QDate(2024, 4, 12)), TUtilitarios::LinhaDigitavel(codigos[1])});
+        guias.append({1, cnpj, QDateParaData(QDate(2024, 5, 10)), TUtilitarios::LinhaDigitavel(codigos[2])});
+        TReenvioArqProcessado r;
+        r.DefinirBibliotecaSelo(Biblioteca());
+        QVERIFY2(r.GerarReenvio(guias, amb.Caminho("GuiaTOLV.QYX")), qPrintable(r.CodigoMensagem()));
+        QVERIFY(QFile::exists(amb.Caminho("GuiaTOLV.QYX")));
+        const QString id = r.Identificador();
+        QCOMPARE(Contar("SVADBG15_ENVIO_EMPRESA WHERE NU_IDENTIFICADOR_ARQUIVO = '" + id + "'"), 3);
+        // The register's reader gives every guide, a company's guides in order.
+        TProtocolo p;
+        TDataSetPtr ds = p.EmpresasDaEntrada(id);
+        QStringList lidas;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            lidas << ds->FieldByName("NU_INSCRICAO_ENVIO").AsString() + ":" +
+                         ds->FieldByName("NU_ENVIO_EMPRESA").AsString() + ":" +
+                         ds->FieldByName("CO_BARRAS_ENVIO_EMPRESA").AsString().trimmed();
+        QCOMPARE(lidas, (QStringList{QString::number(cnpj.toLongLong()) + ":1:" + guias[0].LinhaDigitavel,
+                                     QString::number(cnpj.toLongLong()) + ":2:" + guias[2].LinhaDigitavel,
+                                     "123456789012:1:" + guias[1].LinhaDigitavel}));
+        // The register's report of resend requests lists the three guides.
+        TCriacaoRelatorio rel = CriarRelatorio("arquivos-enviados", {"--tipo", "6"});
+        QVERIFY2(rel.codigo == 0, qPrintable(rel.mensagem));
+        QVERIFY(rel.relatorio->Preparar() >= 1);
+        QString textos;
+        for (const auto& pagina : rel.relatorio->PaginasPreparadas()) textos += pagina.Textos().join("\n");
+        for (const TGuiaReenvio& g : guias) QVERIFY2(textos.contains(g.LinhaDigitavel), qPrintable(textos));
+        // Deleting the entry takes its rows with it.
+        TProtocolo e;
+        e.Identificador = id;
+        QVERIFY(e.Excluir());
+        QCOMPARE(Contar("SVADBG15_ENVIO_EMPRESA WHERE NU_IDENTIFICADOR_ARQUIVO = '" + id + "'"), 0);
+    }
+
+    // Our own resend request comes back from the operator as a rejected-resend
+    // file (its records widened to 500 characters, a refusal code per guide)
+    // and loads: the short name of the responsible and the "ICP" after it are
+    // read as two fields.
+    void reenvioIdaEVoltaDoOperador_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("nome curto") << "ESCRITORIO MODELO";
+        QTest::newRow("uma letra") << "X";
+        QTest::newRow("21 letras") << "CONTABILIDADE EXEMPLO LIMITADA";
+    }
+    void reenvioIdaEVoltaDoOperador() {
+        QFETCH(QString, nome);
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        DBUtils()->ExecutarSQL("UPDATE SVADBG02_EMPRESA SET NO_RAZAO_SOCIAL = '" + nome +
+                               "' WHERE IC_ESTADO_EMPRESA IN ('R', 'A')");
+        QVector<TGuiaReenvio> guias;
+        guias.append({1, Cnpj(12345678000LL), QDateParaData(QDate(2024, 4, 10)),
+                      TUtilitarios::LinhaDigitavel("85800000001234567890123456789012345678901234")});
+        guias.append({2, Cei("12345678901"), QDateParaData(QDate(2024, 4, 12)),
+                      TUtilitarios::LinhaDigitavel("85800000009876543210987654321098765432109876")});
+        for (const TGuiaReenvio& g : guias) QCOMPARE(TReenvioArqProcessado::ValidarGuia(g, {}), QString());
+        TReenvioArqProcessado r;
+        r.MontarLinhas(guias);
+        QVERIFY(r.RegistrarReenvio(amb.Caminho("GuiaTOLV.QYX"), guias));
+        QCOMPARE(r.Linhas().first().mid(51, 3), QString("ICP"));
+        // The operator's answer: the same records, 500 characters, the second
+        // guide refused with code 03.
+        QStringList resposta;
+        for (const QString& l : r.Linhas()) resposta << l.leftJustified(500, u' ');
+        Por(resposta[1], 91, "00");
+        Por(resposta[2], 91, "03");
+        QVERIFY(TArqReeenvioRejeitado::EhReenvioRejeitado(resposta.first()));
+        amb.GravarArquivo("RESPOSTA.QY", resposta);
+        TTarefaReenvioRejeitado t(amb.Caminho("RESPOSTA.QY"));
+        TProgressoSimples prog;
+        const TResultadoTarefa res = ExecutarTarefa(t, prog);
+        QVERIFY2(res.Sucesso, qPrintable(t.CodigoMensagem() + " " +
+                                         Valor("SELECT LIST(NU_LINHA_ERRO || ':' || NU_MENSAGEM || ':' || "
+                                               "COALESCE(DE_CONTEUDO_CAMPO, ''), ' | ') FROM "
+                                               "SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5")));
+        QCOMPARE(t.Identificador(), r.Identificador());
+        QCOMPARE(t.QuantidadeGuias(), 2);
+        QCOMPARE(t.QuantidadeRecusas(), 1);
+        QVERIFY(t.Registrado());
+        QCOMPARE(Mensagens5(), QList<int>{458});
+        QCOMPARE(Valor("SELECT IC_ARQUIVO_ATENDIDO || IC_ARQUIVO_VALIDO FROM SVADBG13_ARQUIVO "
+                       "WHERE NU_IDENTIFICADOR_ARQUIVO = '" + r.Identificador() + "'"),
+                 QString("SN"));
     }
 
     void guiaDeReenvio_data() {
