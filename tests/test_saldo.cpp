@@ -577,16 +577,12 @@ private slots:
         QTest::addColumn<int>("mensagem");
         QTest::newRow("cabeçalho: fundo") << 0 << 5 << "XXXX" << 247;
         QTest::newRow("cabeçalho: identificador zerado") << 0 << 62 << QString(30, u'0') << 450;
-        QTest::newRow("empresa: zeros") << 1 << 100 << "7" << 13;
-        QTest::newRow("empresa: mensagem acima de 3") << 1 << 87 << "04" << 248;
-        QTest::newRow("conta: situação") << 2 << 118 << "09" << 216;
-        QTest::newRow("conta: mês da competência") << 2 << 124 << "13" << 34;
-        QTest::newRow("conta: PIS situação") << 2 << 116 << "05" << 285;
         QTest::newRow("totalizador da empresa") << 3 << 16 << "0000099" << 357;
         QTest::newRow("totalizador do arquivo") << -1 << 23 << "9999999999999999" << 330;
         QTest::newRow("tipo desconhecido") << 5 << 1 << "7" << 113;
         QTest::newRow("ordem quebrada") << 5 << 1 << "8" << 135;
-        QTest::newRow("vínculo não cadastrado") << 2 << 67 << "01011999" << 289;
+        QTest::newRow("sequência de uma conta") << 2 << 155 << "000099" << 135;
+        QTest::newRow("sequência do totalizador") << 3 << 155 << "000001" << 135;
     }
     void arquivoRuimNaoGravaNada() {
         QFETCH(int, linha);
@@ -611,6 +607,62 @@ private slots:
         QVERIFY2(Mensagens().contains(mensagem), qPrintable(QString::number(Mensagens().value(0))));
         QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), 0);
         QCOMPARE(Contar("SVADBG06_INFORMACAO_RESCISAO WHERE IC_ORIGEM_SALDO_RESCISORIO = 'C'"), 0);
+    }
+
+    // A failing account record (or the company record above it) leaves only
+    // its accounts out: the others are stored and both counts are told.
+    void contaRuimFicaDeFora_data() {
+        QTest::addColumn<int>("linha");     // 0-based
+        QTest::addColumn<int>("posicao");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("mensagem");
+        QTest::addColumn<int>("recusadas");
+        QTest::newRow("conta: situação") << 2 << 118 << "09" << 216 << 1;
+        QTest::newRow("conta: mês da competência") << 2 << 124 << "13" << 34 << 1;
+        QTest::newRow("conta: PIS situação") << 2 << 116 << "05" << 285 << 1;
+        QTest::newRow("vínculo não cadastrado") << 2 << 67 << "01011999" << 289 << 1;
+        QTest::newRow("admissão antes de 1900") << 2 << 67 << "15011890" << 43 << 1;
+        QTest::newRow("admissão inválida") << 2 << 67 << "31021999" << 46 << 1;
+        QTest::newRow("categoria fora da tabela") << 2 << 88 << "09" << 336 << 1;
+        QTest::newRow("categoria zero") << 2 << 88 << "00" << 15 << 1;
+        QTest::newRow("empresa: zeros") << 1 << 100 << "7" << 13 << 1;
+        QTest::newRow("empresa: mensagem acima de 3") << 1 << 87 << "04" << 248 << 0;
+    }
+    void contaRuimFicaDeFora() {
+        QFETCH(int, linha);
+        QFETCH(int, posicao);
+        QFETCH(QString, texto);
+        QFETCH(int, mensagem);
+        QFETCH(int, recusadas);
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        QList<TVinc> vinculos = Vinculos();
+        // Two companies: the first with one account.
+        QList<TVinc> escolhidos{vinculos.first()};
+        for (const TVinc& v : vinculos)
+            if (v.inscricao != vinculos.first().inscricao) escolhidos << v;
+        QVERIFY(escolhidos.size() >= 2);
+        QStringList linhas = ArquivoSaldo(escolhidos, PrimeiroPagamento(amb), "1" + QString(29, u'0'), Responsavel());
+        QCOMPARE(linhas.at(2).at(0), QChar(u'2'));
+        Por(linhas[linha], posicao, texto);
+        TArqCargaSaldo a;
+        QVERIFY2(Carregar(amb, linhas, a), qPrintable(a.CodigoMensagem()));
+        const QList<int> m = Mensagens();
+        QVERIFY2(m.contains(mensagem), qPrintable(QString::number(m.value(0))));
+        // The bond's own checks come before the registry lookup.
+        if (mensagem != 289) QVERIFY(!m.contains(289));
+        QCOMPARE(a.ContasRecusadas(), recusadas);
+        QCOMPARE(a.ContasGravadas(), escolhidos.size() - 1);
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), escolhidos.size() - 1);
+        const TVinc& fora = escolhidos.first();
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR WHERE NU_PIS = " + QString::number(fora.pis)), 0);
+        // The inconsistency names the account's line.
+        QVERIFY(Contar("SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 2 AND NU_LINHA_ERRO = " +
+                       QString::number(linha + 1) + " AND NU_MENSAGEM = " + QString::number(mensagem)) == 1);
+        QVERIFY(TArqCargaSaldo::ResumoContas(a.ContasGravadas(), a.ContasRecusadas())
+                    .startsWith(QString("Contas gravadas: %1. Contas recusadas: %2.")
+                                    .arg(escolhidos.size() - 1)
+                                    .arg(recusadas)));
     }
 
     void umRegistroRuimDeCadaTipoRecusaTudo() {
@@ -774,6 +826,26 @@ private slots:
 
     // --------------------------------------------------------------- CLI
 
+    // Confirming the waiting accounts on the command line tells what it did:
+    // the accounts stored (confirmed ones included), none left waiting.
+    void confirmarPendentesNaLinhaDeComando() {
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        const int n = Vinculos().size();
+        DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1");
+        amb.GravarArquivo("SALDO.TXT",
+                          ArquivoSaldo(Vinculos(), PrimeiroPagamento(amb), "1" + QString(29, u'0'), Responsavel()));
+        const Resultado r =
+            Cli({"--pasta", amb.Pasta(), "carregar-saldos", amb.Caminho("SALDO.TXT"), "--confirmar-pendentes"});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QVERIFY2(r.saida.contains("CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS\n" + QString::number(n) +
+                                  ";0;0;0;" + QString::number(n) + "\n"),
+                 qPrintable(r.saida));
+        QVERIFY(r.saida.contains(QString::number(n) + " conta(s) confirmada(s)"));
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), n);
+        QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 0"), n);
+    }
+
     void linhaDeComando() {
         TAmbienteTeste amb;
         QVERIFY(!Importar(amb).empty());
@@ -784,7 +856,21 @@ private slots:
         amb.GravarArquivo("SALDO.TXT", linhas);
         Resultado r = Cli({"--pasta", amb.Pasta(), "carregar-saldos", amb.Caminho("SALDO.TXT")});
         QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
-        QVERIFY(r.saida.contains("CONTAS;PENDENTES;OCORRENCIAS\n" + QString::number(n) + ";0;0\n"));
+        QVERIFY2(r.saida.contains("CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS\n" + QString::number(n) +
+                                  ";0;0;0;0\n"),
+                 qPrintable(r.saida));
+        // One account out: the others are stored, both counts told.
+        QStringList umaFora = linhas;
+        Por(umaFora[2], 88, "09");
+        amb.GravarArquivo("UMA.TXT", umaFora);
+        r = Cli({"--pasta", amb.Pasta(), "carregar-saldos", amb.Caminho("UMA.TXT")});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QVERIFY2(r.saida.contains("CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS\n" + QString::number(n - 1) +
+                                  ";0;1;1;0\n"),
+                 qPrintable(r.saida));
+        QVERIFY2(r.saida.contains("\n3;2;0336;09;"), qPrintable(r.saida));
+        QVERIFY(r.saida.contains("Contas gravadas: " + QString::number(n - 1) + ". Contas recusadas: 1."));
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), n);
         QStringList ruim = linhas;
         Por(ruim[0], 5, "XXXX");
         amb.GravarArquivo("RUIM.TXT", ruim);

@@ -109,12 +109,17 @@ const char* const AJUDA =
     "                           inválido: as inconsistências e sai com 1\n"
     "  carregar-saldos ARQUIVO [--confirmar-pendentes]\n"
     "                           carrega o arquivo de saldo rescisório da NOVRA nas contas\n"
-    "                           dos trabalhadores (tudo ou nada) e atualiza o saldo\n"
-    "                           rescisório dos vínculos; as contas de vínculos em\n"
-    "                           movimento aguardam confirmação (listadas; com\n"
-    "                           --confirmar-pendentes são gravadas e os vínculos saem do\n"
-    "                           movimento). Imprime CONTAS;PENDENTES;OCORRENCIAS, ou as\n"
-    "                           inconsistências e sai com 1 (nada gravado)\n"
+    "                           dos trabalhadores e atualiza o saldo rescisório dos\n"
+    "                           vínculos: as contas que passam são gravadas, as que falham\n"
+    "                           ficam de fora e são listadas como inconsistências; as\n"
+    "                           contas de vínculos em movimento aguardam confirmação\n"
+    "                           (listadas; com --confirmar-pendentes são gravadas e os\n"
+    "                           vínculos saem do movimento). Imprime\n"
+    "                           CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS (contas\n"
+    "                           gravadas, inclusive as confirmadas; ainda aguardando;\n"
+    "                           inconsistências; contas recusadas; contas confirmadas).\n"
+    "                           Arquivo com cabeçalho, estrutura, sequência ou totais\n"
+    "                           inválidos: as inconsistências e sai com 1 (nada gravado)\n"
     "  solicitar-saldo [--empresa TIPO:INSCRICAO ...] [--trabalhador TIPO:INSCRICAO:PIS ...]\n"
     "                [--destino PASTA]\n"
     "                           gera a solicitação de saldo rescisório, registra-a e grava\n"
@@ -1130,13 +1135,18 @@ int CarregarSaldosCli(TIbxUtils& bd, const QStringList& args) {
                         << p.EstadoMovimento << ";" << p.Conta.EmpregadoNovra << ";"
                         << QString::number(p.Conta.Saldo, 'f', 2) << ";" << (p.Completa ? "True" : "False") << "\n";
             }
-            if (confirmar) {
-                TArqCargaSaldo::ConfirmarContas(pend);
-                Saida() << pend.size() << " conta(s) confirmada(s); os vínculos saíram do movimento.\n";
-            }
         }
-        Saida() << "CONTAS;PENDENTES;OCORRENCIAS\n"
-                << tarefa.ContasGravadas() << ";" << (confirmar ? 0 : pend.size()) << ";" << n << "\n";
+        int confirmadas = 0;
+        if (confirmar && !pend.isEmpty()) {
+            TArqCargaSaldo::ConfirmarContas(pend);
+            confirmadas = static_cast<int>(pend.size());
+            Saida() << confirmadas << " conta(s) confirmada(s); os vínculos saíram do movimento.\n";
+        }
+        Saida() << TArqCargaSaldo::ResumoContas(tarefa.ContasGravadas() + confirmadas, tarefa.ContasRecusadas())
+                << "\n";
+        Saida() << "CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS\n"
+                << tarefa.ContasGravadas() + confirmadas << ";" << pend.size() - confirmadas << ";" << n << ";"
+                << tarefa.ContasRecusadas() << ";" << confirmadas << "\n";
         return 0;
     }
     if (tarefa.Cancelado()) {
