@@ -10,6 +10,7 @@
 #include "files/in/unTImportacaoIndice.h"
 #include "files/in/unTInstituicaoConsignataria.h"
 #include "files/out/unTArqRescisorio.h"
+#include "files/out/unTEnvelopadorTVL.h"
 #include "guides/unTCatalogoRelatorios.h"
 #include "guides/unTConsultaGuias.h"
 #include "guides/unTPintorRelatorio.h"
@@ -639,6 +640,13 @@ QString TextoMensagem(const QString& codigo, const QString& parametro = QString(
     }
 }
 
+// A code left by making an envelope: the sealing's own text for its failures,
+// the catalogue's for the rest.
+QString TextoMensagemSelo(const QString& codigo) {
+    const QString proprio = TEnvelopadorTVL::TextoFalha(codigo);
+    return proprio.isEmpty() ? TextoMensagem(codigo) : proprio;
+}
+
 // The scope of a movement command from its options; false (usage) when malformed.
 bool LerEscopo(const QStringList& args, TEscopoMovimento& escopo) {
     if (args.isEmpty() || (args.size() == 1 && args.first() == "--todos")) return true;
@@ -906,7 +914,7 @@ int SalvarArquivoCli(TIbxUtils&, const QStringList& args) {
     }
     const TResultadoSalvarArquivo r = SalvarArquivoNovamente(args.first(), pasta, nome);
     if (!r.ok) {
-        Erro() << TextoMensagem(r.codigo) << "\n";
+        Erro() << TextoMensagemSelo(r.codigo) << "\n";
         return 1;
     }
     Saida() << QDir::toNativeSeparators(r.envelope) << "\n";
@@ -920,7 +928,8 @@ int ProtocoloCli(TIbxUtils&, const QStringList& args) {
     }
     TReciboProtocolo recibo;
     if (!recibo.Ler(args.first()) || !recibo.Registrar()) {
-        Erro() << TextoMensagem(recibo.CodigoMensagem()) << "\n";
+        const QString proprio = TReciboProtocolo::TextoMensagem(recibo.CodigoMensagem());
+        Erro() << (proprio.isEmpty() ? TextoMensagem(recibo.CodigoMensagem()) : proprio) << "\n";
         return 1;
     }
     Saida() << "IDENTIFICADOR;PROTOCOLO;DATA\n"
@@ -1256,8 +1265,8 @@ int SolicitarSaldoCli(TIbxUtils&, const QStringList& args) {
     }
     TSolicitacaoSaldoRecisorio s;
     if (!s.GerarSolicitacao(chaves, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_SOLICITACAO_SALDO)))) {
-        Erro() << "Solicitação não gerada (SS" << s.CodigoMensagem() << "): " << TextoMensagem(s.CodigoMensagem())
-               << "\n";
+        Erro() << "Solicitação não gerada (SS" << s.CodigoMensagem() << "): "
+               << TextoMensagemSelo(s.CodigoMensagem()) << "\n";
         return 1;
     }
     Saida() << "IDENTIFICADOR;TRABALHADORES;ENVELOPE\n"
@@ -1312,7 +1321,7 @@ int SolicitarReenvioCli(TIbxUtils&, const QStringList& args) {
     TReenvioArqProcessado r;
     if (!r.GerarReenvio(guias, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_REENVIO)))) {
         Erro() << "Solicitação de reenvio não gerada (SP" << r.CodigoMensagem() << "): "
-               << TextoMensagem(r.CodigoMensagem()) << "\n";
+               << TextoMensagemSelo(r.CodigoMensagem()) << "\n";
         return 1;
     }
     Saida() << "IDENTIFICADOR;GUIAS;ENVELOPE\n" << r.Identificador() << ";" << guias.size() << ";" << r.CaminhoEnvelope()
