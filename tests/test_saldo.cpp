@@ -2,7 +2,8 @@
 // resend request against golden files, their register entries and envelopes;
 // the operator's balance file loaded into the imported example's workers
 // (origin "C", replacement, the 15/16-day rule of the movement check), bad
-// files refused whole, a cancel, and the tolv-cli commands.
+// files refused whole, failing accounts left out of an accepted file, a
+// cancel, and the tolv-cli commands.
 #include "calc/unDatasProcesso.h"
 #include "calc/unTArqCargaSaldo.h"
 #include "calc/unTMovimento.h"
