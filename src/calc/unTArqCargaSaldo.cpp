@@ -74,6 +74,7 @@ QStringList PassosCargaSaldo() {
 }
 
 TArqCargaSaldo::TArqCargaSaldo() { FNumeroArquivo = INCONSISTENCIA_SALDO_RESCISORIO; }
+TArqCargaSaldo::~TArqCargaSaldo() = default;
 
 QString TArqCargaSaldo::ResumoContas(int gravadas, int recusadas) {
     QString r = QStringLiteral("Contas gravadas: %1. Contas recusadas: %2.").arg(gravadas).arg(recusadas);
@@ -82,7 +83,6 @@ QString TArqCargaSaldo::ResumoContas(int gravadas, int recusadas) {
                             "rescisório.");
     return r;
 }
-TArqCargaSaldo::~TArqCargaSaldo() = default;
 
 bool TArqCargaSaldo::Parar() const { return FProgresso && FProgresso->Cancelado(); }
 
