@@ -166,7 +166,8 @@ private slots:
                                      << "Data de Admissão: 2020AB15";
         QTest::newRow("40 movimentação 1900") << 2 << 107 << "18991231" << 3 << "40" << 43
                                               << "Data de Movimentação: 18991231";
-        QTest::newRow("tamanho 499") << 3 << 500 << "#" << 4 << "40" << 410 << "";
+        QTest::newRow("tamanho 499") << 3 << 500 << "#" << 4 << "00" << 410 << "";
+        QTest::newRow("tamanho 499 na empresa") << 1 << 500 << "#" << 2 << "00" << 410 << "";
         QTest::newRow("tipo desconhecido") << 4 << 1 << "55" << 5 << "" << 113 << "55";
         QTest::newRow("antes do cabeçalho") << -2 << 0 << "" << 1 << "10" << 135 << "";
         QTest::newRow("trabalhador sem empresa") << -3 << 0 << "" << 2 << "40" << 135 << "";
@@ -351,6 +352,43 @@ private slots:
             QVERIFY(depois.Atendido != "S");
         }
         QVERIFY(!amb.Sessao().EmTransacao());
+    }
+
+    // The structure stage judges lines before reading any record: its rows
+    // carry no record code.
+    void reenvioEstruturaSemCodigoDeRegistro_data() {
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<int>("mensagem");
+        QTest::addColumn<int>("linha");
+        const QString id = QString(29, '0') + "7";
+        QStringList cabecalho = Reenvio({"00", "00"}, id);
+        cabecalho.insert(2, cabecalho.first());
+        QTest::newRow("segundo cabeçalho") << cabecalho << 135 << 3;
+        QStringList trailer = Reenvio({"00", "00"}, id);
+        trailer.insert(2, trailer.last());
+        QTest::newRow("trailer no meio") << trailer << 135 << 3;
+        QStringList guia = Reenvio({"00", "00", "00"}, id);
+        guia[3] = guia[0];
+        guia.insert(4, Reenvio({"00"}, id)[1]);
+        QTest::newRow("guia seguida de cabeçalho") << guia << 135 << 4;
+        QStringList tipo = Reenvio({"00", "00"}, id);
+        tipo[2][0] = '5';
+        QTest::newRow("tipo desconhecido") << tipo << 113 << 3;
+        QTest::newRow("sem guia") << QStringList{Reenvio({}, id)} << 385 << 0;
+    }
+    void reenvioEstruturaSemCodigoDeRegistro() {
+        QFETCH(QStringList, linhas);
+        QFETCH(int, mensagem);
+        QFETCH(int, linha);
+        TAmbienteTeste amb;
+        TArqReeenvioRejeitado a;
+        a.Linhas() = linhas;
+        QVERIFY(!a.Importar());
+        const QList<TInc> inc = Inconsistencias(5);
+        QCOMPARE(inc.size(), 1);
+        QCOMPARE(inc.first().mensagem, mensagem);
+        QCOMPARE(inc.first().linha, linha);
+        QCOMPARE(inc.first().registro, QString());
     }
 
     void reenvioCopiaEPrimeiraLinha() {

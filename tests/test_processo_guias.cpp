@@ -183,6 +183,8 @@ private slots:
         QTest::newRow("sem rodape") << "semRodape" << "FE0348";
         QTest::newRow("arquivo desconhecido") << "desconhecido" << "FE0486";
         QTest::newRow("assinatura lixo") << "lixo" << "FE0491";
+        QTest::newRow("entidade nao declarada") << "entidade" << "FE0348";
+        QTest::newRow("entidade nao declarada com dtd externo") << "entidadeDtd" << "FE0348";
         QTest::newRow("valido") << "valido" << "";
     }
     void reciboDoProtocolo() {
@@ -214,14 +216,17 @@ private slots:
             der[i + 2] = 'X';
         }
         const QString protocolo = "ABCDEFGH12345678ABCDEFGH12345678";
+        const QByteArray protocoloXml = caso.startsWith("entidade") ? "P&x;" + protocolo.toLatin1().mid(4)
+                                                                   : protocolo.toLatin1();
         QByteArray assinatura = caso == "lixo" ? QByteArray("bm90IGEgc2lnbmF0dXJl") : der.toBase64();
         QByteArray xml = "<?xml version=\"1.0\"?>\n<receipt><body><info/></body><footer><signature>" + assinatura +
                          "</signature><content_id>" +
                          (caso == "desconhecido" ? QByteArray(30, '9') : identificador.toLatin1()) +
-                         "</content_id><protocol_id>" + protocolo.toLatin1() +
+                         "</content_id><protocol_id>" + protocoloXml +
                          "</protocol_id><protocol_date>20/06/2026</protocol_date></footer></receipt>\n";
         if (caso == "texto") xml = "isto nao e um recibo";
         if (caso == "semRodape") xml = "<receipt><body/></receipt>";
+        if (caso == "entidadeDtd") xml.replace("<receipt>", "<!DOCTYPE receipt SYSTEM \"receipt.dtd\">\n<receipt>");
         QFile r(amb->Caminho("RECIBO.xml"));
         QVERIFY(r.open(QIODevice::WriteOnly));
         r.write(xml);
@@ -237,7 +242,41 @@ private slots:
             QCOMPARE(res.codigo, 1);
             QVERIFY2(res.erro.contains(codigo), qPrintable(res.erro));
             QCOMPARE(Contar(*amb, "SVADBG13_ARQUIVO WHERE CO_PROTOCOLO IS NOT NULL"), 0);
+            // The signature's refusal says only that.
+            if (codigo == "FE0491") {
+                QVERIFY2(res.erro.contains("FE0491 - A assinatura do recibo do protocolo é inválida"),
+                         qPrintable(res.erro));
+                QVERIFY2(!res.erro.contains("consignat") && !res.erro.contains("envelop"), qPrintable(res.erro));
+            }
         }
+    }
+
+    // Sealing the registered file again into a folder that does not exist:
+    // the sealing's failure is told with its own text alone.
+    void salvarArquivoEmPastaInexistente() {
+        const Resultado r = Cli({"--pasta", amb->Pasta(), "salvar-arquivo", identificador,
+                                 amb->Caminho("nao/existe/GuiaTOLV.QYX")});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.contains("Erro no envelopamento: não foi possível incluir o arquivo no envelope"),
+                 qPrintable(r.erro));
+        QVERIFY2(!r.erro.contains("dissídio"), qPrintable(r.erro));
+    }
+
+    // Each of the messages 489, 490 and 491 of the catalogue tells one meaning.
+    void mensagensDoCadastroNaoFalamDoEnvelope_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("489") << 489 << "Vínculo com data de dissídio ou movimentação I3 não admite complemento de saldo.";
+        QTest::newRow("490") << 490 << "Número do contrato do consignado inválido ou não informado.";
+        QTest::newRow("491") << 491 << "Instituição consignatária não informada ou não cadastrada.";
+    }
+    void mensagensDoCadastroNaoFalamDoEnvelope() {
+        QFETCH(int, numero);
+        QFETCH(QString, texto);
+        auto ds = amb->Sessao().AbrirConsulta("SELECT DE_MENSAGEM FROM SVADBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = " +
+                                              QString::number(numero));
+        ds->First();
+        QCOMPARE(ds->Fields(0).AsString().trimmed(), texto);
     }
 
     // The good file, twice: the guides completed, the bonds processed, and the

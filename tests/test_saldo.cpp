@@ -2,7 +2,8 @@
 // resend request against golden files, their register entries and envelopes;
 // the operator's balance file loaded into the imported example's workers
 // (origin "C", replacement, the 15/16-day rule of the movement check), bad
-// files refused whole, a cancel, and the tolv-cli commands.
+// files refused whole, failing accounts left out of an accepted file, a
+// cancel, and the tolv-cli commands.
 #include "calc/unDatasProcesso.h"
 #include "calc/unTArqCargaSaldo.h"
 #include "calc/unTMovimento.h"
@@ -10,6 +11,7 @@
 #include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/in/unTArqFolha.h"
+#include "files/in/unTArqReeenvioRejeitado.h"
 #include "files/out/unTProtocolo.h"
 #include "files/out/unTSolicitacaoSaldo.h"
 #include "guides/unTCatalogoRelatorios.h"
@@ -190,6 +192,21 @@ QList<int> Mensagens() {
     return r;
 }
 
+// A valid CEI that starts with the given eleven digits.
+QString Cei(const QString& base11) {
+    for (int dv = 0; dv < 10; ++dv)
+        if (TUtilitarios::ValidarCEI(base11 + QString::number(dv))) return base11 + QString::number(dv);
+    return QString();
+}
+
+QList<int> Mensagens5() {
+    QList<int> r;
+    auto ds = DBUtils()->AbrirConsulta(
+        "SELECT NU_MENSAGEM FROM SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5 ORDER BY NU_INCONSISTENCIA");
+    for (ds->First(); !ds->Eof(); ds->Next()) r << ds->Fields(0).AsInteger();
+    return r;
+}
+
 // With TOLV_GRAVAR_REFERENCIA set, the reference files are written anew (to
 // be checked by hand against the layout before they are committed).
 void GravarReferencia(const QString& nome, const QString& conteudo) {
@@ -343,6 +360,101 @@ private slots:
         QCOMPARE(Contar("SVADBG15_ENVIO_EMPRESA WHERE NU_IDENTIFICADOR_ARQUIVO = '" + r2.Identificador() + "'"), 2);
     }
 
+    // Several guides of one company in one request: a register row per guide,
+    // listed by the register's readers and its report.
+    void reenvioComVariasGuiasDaMesmaEmpresa() {
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        const QString cnpj = Cnpj(12345678000LL);
+        const QStringList codigos{"85800000001234567890123456789012345678901234",
+                                  "85800000009876543210987654321098765432109876",
+                                  "85800000005555555555555555555555555555555555"};
+        QVector<TGuiaReenvio> guias;
+        guias.append({1, cnpj, QDateParaData(QDate(2024, 4, 10)), TUtilitarios::LinhaDigitavel(codigos[0])});
+        guias.append({2, "123456789012", QDateParaData(QDate(2024, 4, 12)), TUtilitarios::LinhaDigitavel(codigos[1])});
+        guias.append({1, cnpj, QDateParaData(QDate(2024, 5, 10)), TUtilitarios::LinhaDigitavel(codigos[2])});
+        TReenvioArqProcessado r;
+        r.DefinirBibliotecaSelo(Biblioteca());
+        QVERIFY2(r.GerarReenvio(guias, amb.Caminho("GuiaTOLV.QYX")), qPrintable(r.CodigoMensagem()));
+        QVERIFY(QFile::exists(amb.Caminho("GuiaTOLV.QYX")));
+        const QString id = r.Identificador();
+        QCOMPARE(Contar("SVADBG15_ENVIO_EMPRESA WHERE NU_IDENTIFICADOR_ARQUIVO = '" + id + "'"), 3);
+        // The register's reader gives every guide, a company's guides in order.
+        TProtocolo p;
+        TDataSetPtr ds = p.EmpresasDaEntrada(id);
+        QStringList lidas;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            lidas << ds->FieldByName("NU_INSCRICAO_ENVIO").AsString() + ":" +
+                         ds->FieldByName("NU_ENVIO_EMPRESA").AsString() + ":" +
+                         ds->FieldByName("CO_BARRAS_ENVIO_EMPRESA").AsString().trimmed();
+        QCOMPARE(lidas, (QStringList{QString::number(cnpj.toLongLong()) + ":1:" + guias[0].LinhaDigitavel,
+                                     QString::number(cnpj.toLongLong()) + ":2:" + guias[2].LinhaDigitavel,
+                                     "123456789012:1:" + guias[1].LinhaDigitavel}));
+        // The register's report of resend requests lists the three guides.
+        TCriacaoRelatorio rel = CriarRelatorio("arquivos-enviados", {"--tipo", "6"});
+        QVERIFY2(rel.codigo == 0, qPrintable(rel.mensagem));
+        QVERIFY(rel.relatorio->Preparar() >= 1);
+        QString textos;
+        for (const auto& pagina : rel.relatorio->PaginasPreparadas()) textos += pagina.Textos().join("\n");
+        for (const TGuiaReenvio& g : guias) QVERIFY2(textos.contains(g.LinhaDigitavel), qPrintable(textos));
+        // Deleting the entry takes its rows with it.
+        TProtocolo e;
+        e.Identificador = id;
+        QVERIFY(e.Excluir());
+        QCOMPARE(Contar("SVADBG15_ENVIO_EMPRESA WHERE NU_IDENTIFICADOR_ARQUIVO = '" + id + "'"), 0);
+    }
+
+    // Our own resend request comes back from the operator as a rejected-resend
+    // file (its records widened to 500 characters, a refusal code per guide)
+    // and loads: the short name of the responsible and the "ICP" after it are
+    // read as two fields.
+    void reenvioIdaEVoltaDoOperador_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("nome curto") << "ESCRITORIO MODELO";
+        QTest::newRow("uma letra") << "X";
+        QTest::newRow("21 letras") << "CONTABILIDADE EXEMPLO LIMITADA";
+    }
+    void reenvioIdaEVoltaDoOperador() {
+        QFETCH(QString, nome);
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        DBUtils()->ExecutarSQL("UPDATE SVADBG02_EMPRESA SET NO_RAZAO_SOCIAL = '" + nome +
+                               "' WHERE IC_ESTADO_EMPRESA IN ('R', 'A')");
+        QVector<TGuiaReenvio> guias;
+        guias.append({1, Cnpj(12345678000LL), QDateParaData(QDate(2024, 4, 10)),
+                      TUtilitarios::LinhaDigitavel("85800000001234567890123456789012345678901234")});
+        guias.append({2, Cei("12345678901"), QDateParaData(QDate(2024, 4, 12)),
+                      TUtilitarios::LinhaDigitavel("85800000009876543210987654321098765432109876")});
+        for (const TGuiaReenvio& g : guias) QCOMPARE(TReenvioArqProcessado::ValidarGuia(g, {}), QString());
+        TReenvioArqProcessado r;
+        r.MontarLinhas(guias);
+        QVERIFY(r.RegistrarReenvio(amb.Caminho("GuiaTOLV.QYX"), guias));
+        QCOMPARE(r.Linhas().first().mid(51, 3), QString("ICP"));
+        // The operator's answer: the same records, 500 characters, the second
+        // guide refused with code 03.
+        QStringList resposta;
+        for (const QString& l : r.Linhas()) resposta << l.leftJustified(500, u' ');
+        Por(resposta[1], 91, "00");
+        Por(resposta[2], 91, "03");
+        QVERIFY(TArqReeenvioRejeitado::EhReenvioRejeitado(resposta.first()));
+        amb.GravarArquivo("RESPOSTA.QY", resposta);
+        TTarefaReenvioRejeitado t(amb.Caminho("RESPOSTA.QY"));
+        TProgressoSimples prog;
+        const TResultadoTarefa res = ExecutarTarefa(t, prog);
+        QVERIFY2(res.Sucesso, qPrintable(t.CodigoMensagem() + " " +
+                                         Valor("SELECT LIST(NU_LINHA_ERRO || ':' || NU_MENSAGEM || ':' || "
+                                               "COALESCE(DE_CONTEUDO_CAMPO, ''), ' | ') FROM "
+                                               "SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5")));
+        QCOMPARE(t.Identificador(), r.Identificador());
+        QCOMPARE(t.QuantidadeGuias(), 2);
+        QCOMPARE(t.QuantidadeRecusas(), 1);
+        QVERIFY(t.Registrado());
+        QCOMPARE(Mensagens5(), QList<int>{458});
+        QCOMPARE(Valor("SELECT IC_ARQUIVO_ATENDIDO || IC_ARQUIVO_VALIDO FROM SVADBG13_ARQUIVO "
+                       "WHERE NU_IDENTIFICADOR_ARQUIVO = '" + r.Identificador() + "'"),
+                 QString("SN"));
+    }
+
     void guiaDeReenvio_data() {
         QTest::addColumn<int>("caso");
         QTest::addColumn<QString>("codigo");
@@ -466,16 +578,12 @@ private slots:
         QTest::addColumn<int>("mensagem");
         QTest::newRow("cabeçalho: fundo") << 0 << 5 << "XXXX" << 247;
         QTest::newRow("cabeçalho: identificador zerado") << 0 << 62 << QString(30, u'0') << 450;
-        QTest::newRow("empresa: zeros") << 1 << 100 << "7" << 13;
-        QTest::newRow("empresa: mensagem acima de 3") << 1 << 87 << "04" << 248;
-        QTest::newRow("conta: situação") << 2 << 118 << "09" << 216;
-        QTest::newRow("conta: mês da competência") << 2 << 124 << "13" << 34;
-        QTest::newRow("conta: PIS situação") << 2 << 116 << "05" << 285;
         QTest::newRow("totalizador da empresa") << 3 << 16 << "0000099" << 357;
         QTest::newRow("totalizador do arquivo") << -1 << 23 << "9999999999999999" << 330;
         QTest::newRow("tipo desconhecido") << 5 << 1 << "7" << 113;
         QTest::newRow("ordem quebrada") << 5 << 1 << "8" << 135;
-        QTest::newRow("vínculo não cadastrado") << 2 << 67 << "01011999" << 289;
+        QTest::newRow("sequência de uma conta") << 2 << 155 << "000099" << 135;
+        QTest::newRow("sequência do totalizador") << 3 << 155 << "000001" << 135;
     }
     void arquivoRuimNaoGravaNada() {
         QFETCH(int, linha);
@@ -500,6 +608,62 @@ private slots:
         QVERIFY2(Mensagens().contains(mensagem), qPrintable(QString::number(Mensagens().value(0))));
         QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), 0);
         QCOMPARE(Contar("SVADBG06_INFORMACAO_RESCISAO WHERE IC_ORIGEM_SALDO_RESCISORIO = 'C'"), 0);
+    }
+
+    // A failing account record (or the company record above it) leaves only
+    // its accounts out: the others are stored and both counts are told.
+    void contaRuimFicaDeFora_data() {
+        QTest::addColumn<int>("linha");     // 0-based
+        QTest::addColumn<int>("posicao");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("mensagem");
+        QTest::addColumn<int>("recusadas");
+        QTest::newRow("conta: situação") << 2 << 118 << "09" << 216 << 1;
+        QTest::newRow("conta: mês da competência") << 2 << 124 << "13" << 34 << 1;
+        QTest::newRow("conta: PIS situação") << 2 << 116 << "05" << 285 << 1;
+        QTest::newRow("vínculo não cadastrado") << 2 << 67 << "01011999" << 289 << 1;
+        QTest::newRow("admissão antes de 1900") << 2 << 67 << "15011890" << 43 << 1;
+        QTest::newRow("admissão inválida") << 2 << 67 << "31021999" << 46 << 1;
+        QTest::newRow("categoria fora da tabela") << 2 << 88 << "09" << 336 << 1;
+        QTest::newRow("categoria zero") << 2 << 88 << "00" << 15 << 1;
+        QTest::newRow("empresa: zeros") << 1 << 100 << "7" << 13 << 1;
+        QTest::newRow("empresa: mensagem acima de 3") << 1 << 87 << "04" << 248 << 0;
+    }
+    void contaRuimFicaDeFora() {
+        QFETCH(int, linha);
+        QFETCH(int, posicao);
+        QFETCH(QString, texto);
+        QFETCH(int, mensagem);
+        QFETCH(int, recusadas);
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        QList<TVinc> vinculos = Vinculos();
+        // Two companies: the first with one account.
+        QList<TVinc> escolhidos{vinculos.first()};
+        for (const TVinc& v : vinculos)
+            if (v.inscricao != vinculos.first().inscricao) escolhidos << v;
+        QVERIFY(escolhidos.size() >= 2);
+        QStringList linhas = ArquivoSaldo(escolhidos, PrimeiroPagamento(amb), "1" + QString(29, u'0'), Responsavel());
+        QCOMPARE(linhas.at(2).at(0), QChar(u'2'));
+        Por(linhas[linha], posicao, texto);
+        TArqCargaSaldo a;
+        QVERIFY2(Carregar(amb, linhas, a), qPrintable(a.CodigoMensagem()));
+        const QList<int> m = Mensagens();
+        QVERIFY2(m.contains(mensagem), qPrintable(QString::number(m.value(0))));
+        // The bond's own checks come before the registry lookup.
+        if (mensagem != 289) QVERIFY(!m.contains(289));
+        QCOMPARE(a.ContasRecusadas(), recusadas);
+        QCOMPARE(a.ContasGravadas(), escolhidos.size() - 1);
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), escolhidos.size() - 1);
+        const TVinc& fora = escolhidos.first();
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR WHERE NU_PIS = " + QString::number(fora.pis)), 0);
+        // The inconsistency names the account's line.
+        QVERIFY(Contar("SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 2 AND NU_LINHA_ERRO = " +
+                       QString::number(linha + 1) + " AND NU_MENSAGEM = " + QString::number(mensagem)) == 1);
+        QVERIFY(TArqCargaSaldo::ResumoContas(a.ContasGravadas(), a.ContasRecusadas())
+                    .startsWith(QString("Contas gravadas: %1. Contas recusadas: %2.")
+                                    .arg(escolhidos.size() - 1)
+                                    .arg(recusadas)));
     }
 
     void umRegistroRuimDeCadaTipoRecusaTudo() {
@@ -663,6 +827,26 @@ private slots:
 
     // --------------------------------------------------------------- CLI
 
+    // Confirming the waiting accounts on the command line tells what it did:
+    // the accounts stored (confirmed ones included), none left waiting.
+    void confirmarPendentesNaLinhaDeComando() {
+        TAmbienteTeste amb;
+        QVERIFY(!Importar(amb).empty());
+        const int n = Vinculos().size();
+        DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1");
+        amb.GravarArquivo("SALDO.TXT",
+                          ArquivoSaldo(Vinculos(), PrimeiroPagamento(amb), "1" + QString(29, u'0'), Responsavel()));
+        const Resultado r =
+            Cli({"--pasta", amb.Pasta(), "carregar-saldos", amb.Caminho("SALDO.TXT"), "--confirmar-pendentes"});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QVERIFY2(r.saida.contains("CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS\n" + QString::number(n) +
+                                  ";0;0;0;" + QString::number(n) + "\n"),
+                 qPrintable(r.saida));
+        QVERIFY(r.saida.contains(QString::number(n) + " conta(s) confirmada(s)"));
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), n);
+        QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 0"), n);
+    }
+
     void linhaDeComando() {
         TAmbienteTeste amb;
         QVERIFY(!Importar(amb).empty());
@@ -673,7 +857,21 @@ private slots:
         amb.GravarArquivo("SALDO.TXT", linhas);
         Resultado r = Cli({"--pasta", amb.Pasta(), "carregar-saldos", amb.Caminho("SALDO.TXT")});
         QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
-        QVERIFY(r.saida.contains("CONTAS;PENDENTES;OCORRENCIAS\n" + QString::number(n) + ";0;0\n"));
+        QVERIFY2(r.saida.contains("CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS\n" + QString::number(n) +
+                                  ";0;0;0;0\n"),
+                 qPrintable(r.saida));
+        // One account out: the others are stored, both counts told.
+        QStringList umaFora = linhas;
+        Por(umaFora[2], 88, "09");
+        amb.GravarArquivo("UMA.TXT", umaFora);
+        r = Cli({"--pasta", amb.Pasta(), "carregar-saldos", amb.Caminho("UMA.TXT")});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+        QVERIFY2(r.saida.contains("CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS\n" + QString::number(n - 1) +
+                                  ";0;1;1;0\n"),
+                 qPrintable(r.saida));
+        QVERIFY2(r.saida.contains("\n3;2;0336;09;"), qPrintable(r.saida));
+        QVERIFY(r.saida.contains("Contas gravadas: " + QString::number(n - 1) + ". Contas recusadas: 1."));
+        QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), n);
         QStringList ruim = linhas;
         Por(ruim[0], 5, "XXXX");
         amb.GravarArquivo("RUIM.TXT", ruim);

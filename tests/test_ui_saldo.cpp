@@ -170,6 +170,21 @@ private slots:
         const int vinculos = Contar("SVADBG04_VINCULO_EMPREGATICIO");
         QCOMPARE(Contar("SVADBG10_CONTA_EMPREGADO_VADR"), vinculos);
         QVERIFY(!FRoteiro.textos.filter(QString::fromUtf8("Processamento do arquivo de saldo rescisório concluído")).isEmpty());
+        QVERIFY2(!FRoteiro.textos.filter(QString("Contas gravadas: %1. Contas recusadas: 0.").arg(vinculos)).isEmpty(),
+                 qPrintable(FRoteiro.textos.join("\n")));
+
+        // One account whose category is not in the table: the others load,
+        // and the message tells both counts.
+        QStringList umaFora = ArquivoSaldo();
+        int conta = 0;
+        while (umaFora[conta].at(0) != u'2') ++conta;
+        FolhaTeste::Por(umaFora[conta], 88, "09");
+        amb.GravarArquivo("UMA.TXT", umaFora);
+        DefinirEscolhaArquivoSaldo([&](QWidget*) { return amb.Caminho("UMA.TXT"); });
+        FRoteiro.textos.clear();
+        QVERIFY2(CarregarSaldo(nullptr), qPrintable(FRoteiro.textos.join("\n")));
+        QVERIFY2(!FRoteiro.textos.filter(QString("Contas gravadas: %1. Contas recusadas: 1.").arg(vinculos - 1)).isEmpty(),
+                 qPrintable(FRoteiro.textos.join("\n")));
     }
 
     // The request window: companies chosen, the workers of one company

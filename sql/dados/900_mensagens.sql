@@ -581,9 +581,9 @@ INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (483, 'P
 INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (485, 'Arquivo & com sucesso.');
 INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (486, 'Não foi possível carregar as guias do arquivo informado no protocolo.');
 INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (488, 'Não foi possível abrir o envelope, ou o envelope não corresponde ao arquivo esperado.');
-INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (489, 'Vínculo com data de dissídio ou movimentação I3 não admite complemento de saldo. No envelopamento: não foi possível incluir o arquivo no envelope ou extraí-lo dele.');
-INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (490, 'Número do contrato do consignado inválido ou não informado. No envelopamento: não foi possível gravar os dados do selo do envelope.');
-INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (491, 'Instituição consignatária não informada ou não cadastrada. No envelopamento ou no protocolo: não foi possível gravar o envelope, ou a assinatura do protocolo é inválida.');
+INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (489, 'Vínculo com data de dissídio ou movimentação I3 não admite complemento de saldo.');
+INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (490, 'Número do contrato do consignado inválido ou não informado.');
+INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (491, 'Instituição consignatária não informada ou não cadastrada.');
 
 -- Cadastro
 INSERT INTO SVADBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (493, 'CBO da vaga de reposição não informado.');

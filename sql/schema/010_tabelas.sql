@@ -285,19 +285,21 @@ CREATE TABLE SVADBG14_OCORRENCIA_GUIA (
     CONSTRAINT PK_SVADBG14 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA)
 );
 
--- Companies of a sent file.
+-- Companies of a sent file.  NU_ENVIO_EMPRESA numbers the rows of one
+-- company in the file: 1 for a termination or balance request; a resend
+-- request keeps one row per guide (2 for a company's second guide, ...).
 CREATE TABLE SVADBG15_ENVIO_EMPRESA (
     NU_IDENTIFICADOR_ARQUIVO        VARCHAR(30) NOT NULL,
     NU_TIPO_INSCRICAO_ENVIO         INTEGER NOT NULL,
     NU_INSCRICAO_ENVIO              BIGINT NOT NULL,
-    NU_ENVIO_EMPRESA                INTEGER,
+    NU_ENVIO_EMPRESA                INTEGER DEFAULT 1 NOT NULL,
     NO_RAZAO_SOCIAL                 VARCHAR(100),
     VR_TOTAL_RECOLHIDO              DOUBLE PRECISION,
     CO_BARRAS_ENVIO_EMPRESA         VARCHAR(60),
     DT_RECOLHIMENTO_ENVIO_EMPRESA   DATE,
     DT_PROCESSAMENTO                DATE,
     CONSTRAINT PK_SVADBG15 PRIMARY KEY
-        (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO)
+        (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_ENVIO_EMPRESA)
 );
 
 -- Worker lines of a sent file.

@@ -7,6 +7,7 @@
 #include "registry/unTComplementoSaldo.h"
 #include "registry/unTInconsistencia.h"
 #include "registry/unTRescisao.h"
+#include "registry/unTVinculo.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
 #include "store/unTUtilitarios.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace ls = leiaute_saldo;
 
@@ -73,6 +76,14 @@ QStringList PassosCargaSaldo() {
 TArqCargaSaldo::TArqCargaSaldo() { FNumeroArquivo = INCONSISTENCIA_SALDO_RESCISORIO; }
 TArqCargaSaldo::~TArqCargaSaldo() = default;
 
+QString TArqCargaSaldo::ResumoContas(int gravadas, int recusadas) {
+    QString r = QStringLiteral("Contas gravadas: %1. Contas recusadas: %2.").arg(gravadas).arg(recusadas);
+    if (recusadas > 0)
+        r += QStringLiteral(" As contas recusadas não foram gravadas; veja as inconsistências do arquivo de saldo "
+                            "rescisório.");
+    return r;
+}
+
 bool TArqCargaSaldo::Parar() const { return FProgresso && FProgresso->Cancelado(); }
 
 void TArqCargaSaldo::Registrar(int indice, int mensagem, const QString& conteudo) {
@@ -112,16 +123,18 @@ bool TArqCargaSaldo::Importar(IProgressoTarefa* progresso) {
     FEstados.clear();
     FAtualiza.clear();
     FIncompleta = FCancelado = false;
-    FQuantidade = FGravadas = 0;
+    FQuantidade = FFatais = FGravadas = FRecusadas = 0;
     FIdentificador.clear();
     LimparCodigoMensagem();
     FComando = Sessao()->CriarComando(true);
     DefinirSqlInconsistencia(FComando.get());
+    FValidadorVinculo = std::make_unique<TVinculo>();
     struct Final {
         TArqCargaSaldo* a;
         ~Final() {
             a->Fechar();
             a->DefinirSqlInconsistencia(nullptr);
+            a->FValidadorVinculo.reset();
             a->FComando.reset();
             a->FProgresso = nullptr;
         }
@@ -141,6 +154,7 @@ bool TArqCargaSaldo::Importar(IProgressoTarefa* progresso) {
     FTipos.clear();
     for (const QString& l : FLinhas) FTipos.append(l.isEmpty() ? QChar(u' ') : l.at(0));
     FContaValida = QVector<bool>(FLinhas.size(), false);
+    FContaRecusada = QVector<bool>(FLinhas.size(), false);
     if (FProgresso) FProgresso->DefinirMaximo(4 * static_cast<int>(FLinhas.size()));
     try {
         return Etapas();
@@ -164,9 +178,12 @@ bool TArqCargaSaldo::Etapas() {
         FProgresso->ConcluirPasso(1);
         FProgresso->IniciarPasso(2);
     }
+    // A failing header or sequence refuses the file whole; a failing company
+    // or account record only leaves its accounts out.
     EtapaRegistros();
-    if (Parar() || FQuantidade > 0) return recusar("0402");
-    if (!EtapaVinculos() || Parar() || FQuantidade > 0) return recusar("0402");
+    if (Parar() || FFatais > 0) return recusar("0402");
+    if (!EtapaVinculos() || Parar()) return recusar("0402");
+    FRecusadas = static_cast<int>(std::count(FContaRecusada.cbegin(), FContaRecusada.cend(), true));
     if (FProgresso) {
         FProgresso->ConcluirPasso(2);
         FProgresso->IniciarPasso(3);
@@ -286,14 +303,23 @@ bool TArqCargaSaldo::EtapaTotais() {
 
 void TArqCargaSaldo::Sequencia(int i) {
     const QString s = TArquivo::Extrair(FLinhas.at(i), 155, 6);
-    if (FLinhas.at(i).size() != ls::COMPRIMENTO || !Digitos(s) || s.toInt() != i + 1)
+    if (FLinhas.at(i).size() != ls::COMPRIMENTO || !Digitos(s) || s.toInt() != i + 1) {
+        // A line out of place or of the wrong length: the file is damaged.
+        ++FFatais;
         Registrar(i, 135, QStringLiteral("Número Sequêncial: ") + s);
+    }
+}
+
+void TArqCargaSaldo::RecusarConta(int i) {
+    FContaValida[i] = false;
+    FContaRecusada[i] = true;
 }
 
 bool TArqCargaSaldo::EtapaRegistros() {
     const int n = static_cast<int>(FLinhas.size());
     FCabecalhoValido = true;
     FEmpresaProcessada = false;
+    FEmpresaValida = true;
     for (int i = 0; i < n; ++i) {
         if (Parar()) return false;
         switch (FTipos[i].unicode()) {
@@ -332,11 +358,15 @@ void TArqCargaSaldo::ValidarCabecalho(int i) {
     if (!Zeros(t.Ler(l, "zeros"), 28)) Registrar(i, 13, t.Ler(l, "zeros"));
     Sequencia(i);
     FCabecalhoValido = FQuantidade == antes;
+    // The header's faults refuse the whole file (the sequence counted itself).
+    if (!FCabecalhoValido) ++FFatais;
 }
 
 void TArqCargaSaldo::ValidarEmpresa(int i) {
     FEmpresaProcessada = false;
+    FEmpresaValida = true;
     if (!FCabecalhoValido) return;
+    const int antes = FQuantidade;
     const QString& l = FLinhas.at(i);
     const TLayout& t = ls::Empresa();
     const QString oc = t.Ler(l, "ocorrencia");
@@ -367,6 +397,8 @@ void TArqCargaSaldo::ValidarEmpresa(int i) {
     Sequencia(i);
     if (ocorrencia) FIncompleta = true;
     FEmpresaProcessada = !ocorrencia;
+    // Its accounts are still judged, but none of them is stored.
+    FEmpresaValida = FQuantidade == antes;
 }
 
 void TArqCargaSaldo::ValidarConta(int i) {
@@ -376,17 +408,21 @@ void TArqCargaSaldo::ValidarConta(int i) {
     const QString tipo = t.Ler(l, "tipoInscricao"), insc = t.Ler(l, "inscricao");
     if (tipo != QLatin1String("1") && tipo != QLatin1String("2")) Registrar(i, 129, tipo);
     else if (!Digitos(insc) || !InscricaoValida(tipo.toInt(), insc)) Registrar(i, tipo == "1" ? 21 : 18, insc);
+    // The bond's own checks of category (the category table) and admission
+    // date, before the bond is looked for in the registry.
+    TVinculo& v = *FValidadorVinculo;
     const QString cat = t.Ler(l, "categoria");
+    v.Categoria = Digitos(cat) ? cat.toInt() : -1;
     if (!Digitos(cat)) Registrar(i, 11, QStringLiteral("Categoria: ") + cat);
-    else if (cat.toInt() == 0) Registrar(i, 15, cat);
+    else if (!v.ValidarCategoria(true)) Registrar(i, v.CodigoMensagem().right(4).toInt(), cat);
     const QString pis = t.Ler(l, "pis");
     QString codigoPis;
     if (!Digitos(pis) || !TUtilitarios::ValidarPIS(pis, &codigoPis))
         Registrar(i, codigoPis.isEmpty() ? 11 : codigoPis.right(4).toInt(), QStringLiteral("PIS/PASEP: ") + pis);
     const QString a = t.Ler(l, "admissao");
-    const TDateTime adm = DataCampo(a);
-    if (adm == DataVazia) Registrar(i, 39, a);
-    else if (adm == DataInvalida) Registrar(i, 46, a);
+    v.Admissao = DataCampo(a);
+    if (!v.ValidarAdmissao(false)) Registrar(i, v.CodigoMensagem().right(4).toInt(), a);
+    else if (v.Admissao == DataVazia) Registrar(i, 39, a); // an account needs its bond's admission
     const QString sc = t.Ler(l, "situacaoConta"), sp = t.Ler(l, "situacaoPis");
     const int situacao = Digitos(sc) ? sc.toInt() : -1;
     const bool naoLocalizada = situacao == SITUACAO_CONTA_NAO_LOCALIZADA;
@@ -416,7 +452,8 @@ void TArqCargaSaldo::ValidarConta(int i) {
     else if (situacao != 0 && s.toLongLong() > 0) Registrar(i, 379, s);
     if (!Zeros(t.Ler(l, "zeros"), 29)) Registrar(i, 13, t.Ler(l, "zeros"));
     Sequencia(i);
-    FContaValida[i] = FQuantidade == antes;
+    FContaValida[i] = FQuantidade == antes && FEmpresaValida;
+    if (!FContaValida[i]) RecusarConta(i);
 }
 
 // ----------------------------------------------------------------- bonds
@@ -456,6 +493,7 @@ bool TArqCargaSaldo::EtapaVinculos() {
             "LEFT JOIN SVADBG06_INFORMACAO_RESCISAO R ON " + c.Chave.Condicao("R") + " WHERE " + c.Chave.Condicao("V"));
         if (ds->IsEmpty()) {
             Registrar(i, 289, QStringLiteral("PIS/PASEP: ") + t.Ler(l, "pis"));
+            RecusarConta(i);
             continue;
         }
         ds->First();
@@ -600,6 +638,7 @@ bool TTarefaCargaSaldo::Executar(IProgressoTarefa& progresso) {
     FCodigo = a.CodigoMensagem();
     FPendentes = a.Pendentes();
     FGravadas = a.ContasGravadas();
+    FRecusadas = a.ContasRecusadas();
     FCancelado = a.FoiCancelado();
     return ok;
 }

@@ -10,6 +10,7 @@
 #include "files/in/unTImportacaoIndice.h"
 #include "files/in/unTInstituicaoConsignataria.h"
 #include "files/out/unTArqRescisorio.h"
+#include "files/out/unTEnvelopadorTVL.h"
 #include "guides/unTCatalogoRelatorios.h"
 #include "guides/unTConsultaGuias.h"
 #include "guides/unTPintorRelatorio.h"
@@ -109,12 +110,17 @@ const char* const AJUDA =
     "                           inválido: as inconsistências e sai com 1\n"
     "  carregar-saldos ARQUIVO [--confirmar-pendentes]\n"
     "                           carrega o arquivo de saldo rescisório da NOVRA nas contas\n"
-    "                           dos trabalhadores (tudo ou nada) e atualiza o saldo\n"
-    "                           rescisório dos vínculos; as contas de vínculos em\n"
-    "                           movimento aguardam confirmação (listadas; com\n"
-    "                           --confirmar-pendentes são gravadas e os vínculos saem do\n"
-    "                           movimento). Imprime CONTAS;PENDENTES;OCORRENCIAS, ou as\n"
-    "                           inconsistências e sai com 1 (nada gravado)\n"
+    "                           dos trabalhadores e atualiza o saldo rescisório dos\n"
+    "                           vínculos: as contas que passam são gravadas, as que falham\n"
+    "                           ficam de fora e são listadas como inconsistências; as\n"
+    "                           contas de vínculos em movimento aguardam confirmação\n"
+    "                           (listadas; com --confirmar-pendentes são gravadas e os\n"
+    "                           vínculos saem do movimento). Imprime\n"
+    "                           CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS (contas\n"
+    "                           gravadas, inclusive as confirmadas; ainda aguardando;\n"
+    "                           inconsistências; contas recusadas; contas confirmadas).\n"
+    "                           Arquivo com cabeçalho, estrutura, sequência ou totais\n"
+    "                           inválidos: as inconsistências e sai com 1 (nada gravado)\n"
     "  solicitar-saldo [--empresa TIPO:INSCRICAO ...] [--trabalhador TIPO:INSCRICAO:PIS ...]\n"
     "                [--destino PASTA]\n"
     "                           gera a solicitação de saldo rescisório, registra-a e grava\n"
@@ -634,6 +640,13 @@ QString TextoMensagem(const QString& codigo, const QString& parametro = QString(
     }
 }
 
+// A code left by making an envelope: the sealing's own text for its failures,
+// the catalogue's for the rest.
+QString TextoMensagemSelo(const QString& codigo) {
+    const QString proprio = TEnvelopadorTVL::TextoFalha(codigo);
+    return proprio.isEmpty() ? TextoMensagem(codigo) : proprio;
+}
+
 // The scope of a movement command from its options; false (usage) when malformed.
 bool LerEscopo(const QStringList& args, TEscopoMovimento& escopo) {
     if (args.isEmpty() || (args.size() == 1 && args.first() == "--todos")) return true;
@@ -901,7 +914,7 @@ int SalvarArquivoCli(TIbxUtils&, const QStringList& args) {
     }
     const TResultadoSalvarArquivo r = SalvarArquivoNovamente(args.first(), pasta, nome);
     if (!r.ok) {
-        Erro() << TextoMensagem(r.codigo) << "\n";
+        Erro() << TextoMensagemSelo(r.codigo) << "\n";
         return 1;
     }
     Saida() << QDir::toNativeSeparators(r.envelope) << "\n";
@@ -915,7 +928,8 @@ int ProtocoloCli(TIbxUtils&, const QStringList& args) {
     }
     TReciboProtocolo recibo;
     if (!recibo.Ler(args.first()) || !recibo.Registrar()) {
-        Erro() << TextoMensagem(recibo.CodigoMensagem()) << "\n";
+        const QString proprio = TReciboProtocolo::TextoMensagem(recibo.CodigoMensagem());
+        Erro() << (proprio.isEmpty() ? TextoMensagem(recibo.CodigoMensagem()) : proprio) << "\n";
         return 1;
     }
     Saida() << "IDENTIFICADOR;PROTOCOLO;DATA\n"
@@ -1130,13 +1144,18 @@ int CarregarSaldosCli(TIbxUtils& bd, const QStringList& args) {
                         << p.EstadoMovimento << ";" << p.Conta.EmpregadoNovra << ";"
                         << QString::number(p.Conta.Saldo, 'f', 2) << ";" << (p.Completa ? "True" : "False") << "\n";
             }
-            if (confirmar) {
-                TArqCargaSaldo::ConfirmarContas(pend);
-                Saida() << pend.size() << " conta(s) confirmada(s); os vínculos saíram do movimento.\n";
-            }
         }
-        Saida() << "CONTAS;PENDENTES;OCORRENCIAS\n"
-                << tarefa.ContasGravadas() << ";" << (confirmar ? 0 : pend.size()) << ";" << n << "\n";
+        int confirmadas = 0;
+        if (confirmar && !pend.isEmpty()) {
+            TArqCargaSaldo::ConfirmarContas(pend);
+            confirmadas = static_cast<int>(pend.size());
+            Saida() << confirmadas << " conta(s) confirmada(s); os vínculos saíram do movimento.\n";
+        }
+        Saida() << TArqCargaSaldo::ResumoContas(tarefa.ContasGravadas() + confirmadas, tarefa.ContasRecusadas())
+                << "\n";
+        Saida() << "CONTAS;PENDENTES;OCORRENCIAS;RECUSADAS;CONFIRMADAS\n"
+                << tarefa.ContasGravadas() + confirmadas << ";" << pend.size() - confirmadas << ";" << n << ";"
+                << tarefa.ContasRecusadas() << ";" << confirmadas << "\n";
         return 0;
     }
     if (tarefa.Cancelado()) {
@@ -1246,8 +1265,8 @@ int SolicitarSaldoCli(TIbxUtils&, const QStringList& args) {
     }
     TSolicitacaoSaldoRecisorio s;
     if (!s.GerarSolicitacao(chaves, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_SOLICITACAO_SALDO)))) {
-        Erro() << "Solicitação não gerada (SS" << s.CodigoMensagem() << "): " << TextoMensagem(s.CodigoMensagem())
-               << "\n";
+        Erro() << "Solicitação não gerada (SS" << s.CodigoMensagem() << "): "
+               << TextoMensagemSelo(s.CodigoMensagem()) << "\n";
         return 1;
     }
     Saida() << "IDENTIFICADOR;TRABALHADORES;ENVELOPE\n"
@@ -1302,7 +1321,7 @@ int SolicitarReenvioCli(TIbxUtils&, const QStringList& args) {
     TReenvioArqProcessado r;
     if (!r.GerarReenvio(guias, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_REENVIO)))) {
         Erro() << "Solicitação de reenvio não gerada (SP" << r.CodigoMensagem() << "): "
-               << TextoMensagem(r.CodigoMensagem()) << "\n";
+               << TextoMensagemSelo(r.CodigoMensagem()) << "\n";
         return 1;
     }
     Saida() << "IDENTIFICADOR;GUIAS;ENVELOPE\n" << r.Identificador() << ";" << guias.size() << ";" << r.CaminhoEnvelope()

@@ -174,7 +174,8 @@ bool TRelArquivosEnviados::Carregar(const QStringList& identificadores, const QS
     sql += "WHERE A.NU_ARQUIVO IN (" + tipos + ")";
     const QString ids = Lista(identificadores, true);
     if (!ids.isEmpty()) sql += " AND A.NU_IDENTIFICADOR_ARQUIVO IN (" + ids + ")";
-    sql += " ORDER BY A.DT_GERACAO_ARQUIVO, A.NU_IDENTIFICADOR_ARQUIVO, E.NU_TIPO_INSCRICAO_ENVIO, E.NU_INSCRICAO_ENVIO";
+    sql += " ORDER BY A.DT_GERACAO_ARQUIVO, A.NU_IDENTIFICADOR_ARQUIVO, E.NU_TIPO_INSCRICAO_ENVIO, E.NU_INSCRICAO_ENVIO, "
+           "E.NU_ENVIO_EMPRESA";
     if (trabalhadores) sql += ", W.NO_EMPREGADO, W.NU_PIS_ENVIO";
     DefinirDados(DBUtils()->AbrirConsulta(sql));
     return !SemDados();

@@ -4,6 +4,7 @@
 #include "calc/unDatasProcesso.h"
 #include "files/in/ui/uProgImporta.h"
 #include "files/out/unTArqRescisorio.h"
+#include "files/out/unTEnvelopadorTVL.h"
 #include "guides/ui/uRelatorios.h"
 #include "registry/unTInconsistencia.h"
 #include "store/unTAmbiente.h"
@@ -59,8 +60,10 @@ void TratarResultado(TfrmProgImporta& janela, QWidget* pai) {
     }
     // A refused sealing or folder: the sealing's code with the closing's prefix.
     const QString codigo = janela.CodigoMensagem();
-    if (!codigo.isEmpty())
-        u->MostrarMensagem(codigo.size() == 4 ? QStringLiteral("FE") + codigo : codigo, mtErro);
+    if (!codigo.isEmpty()) {
+        const QString mostrado = codigo.size() == 4 ? QStringLiteral("FE") + codigo : codigo;
+        u->MostrarMensagemTexto(mostrado, mtErro, 0, TEnvelopadorTVL::TextoFalha(mostrado), bOK, {}, BOTOES_OK);
+    }
     else if (!janela.ErroTarefa().isEmpty())
         InterfaceUsuario()->Dialogo(mtErro, TUtilitarios::TituloMensagem(mtErro), janela.ErroTarefa(), BOTOES_OK,
                                     bOK, 0);

@@ -39,15 +39,23 @@ void TratarResultadoSaldo(TfrmProgImporta& janela, QWidget* pai) {
         return;
     }
     auto* tarefa = static_cast<TTarefaCargaSaldo*>(janela.Tarefa());
+    // The message of the outcome, followed by how many accounts were stored
+    // and how many were left out.
+    auto mostrar = [&](const QString& codigo) {
+        TTipoMensagem tipo = mtInformacao;
+        const QString texto = u->ResolverMensagem(codigo, tipo) + QStringLiteral("\n\n") +
+                              TArqCargaSaldo::ResumoContas(tarefa->ContasGravadas(), tarefa->ContasRecusadas());
+        u->MostrarMensagemTexto(codigo, tarefa->ContasRecusadas() > 0 ? mtAviso : mtInformacao, 0, texto, bOK, {},
+                                BOTOES_OK);
+    };
     if (!tarefa->Pendentes().isEmpty()) {
-        u->MostrarMensagem(QStringLiteral("0253"), mtInformacao);
+        mostrar(QStringLiteral("0253"));
         janela.hide();
         TfrmConfAtualSaldoRescisorio conf(pai, tarefa->Pendentes());
         conf.exec();
         return;
     }
-    u->MostrarMensagem(janela.CodigoMensagem().isEmpty() ? QStringLiteral("0402") : janela.CodigoMensagem(),
-                       mtInformacao);
+    mostrar(janela.CodigoMensagem().isEmpty() ? QStringLiteral("0402") : janela.CodigoMensagem());
 }
 
 } // namespace

@@ -213,7 +213,11 @@ void TArqChaveIdentificacao::Registrar(int indice, int mensagem, const QString& 
     }
     const bool empresa = tipo == REG_EMPRESA_OC || tipo == REG_TRABALHADOR_OC;
     const bool trabalhador = tipo == REG_TRABALHADOR_OC;
-    const QString registro = (semRegistro || !Conhecido(tipo)) ? QString() : r.TipoRegistro;
+    // A line of the wrong length is told against the responsible's record,
+    // whatever the line holds.
+    const QString registro = mensagem == 410 ? QStringLiteral("00")
+                             : (semRegistro || !Conhecido(tipo)) ? QString()
+                                                                 : r.TipoRegistro;
     GravarInconsistencia(Limpo(conteudo), registro, trabalhador ? Limpo(r.NomeEmpregado) : QString(),
                          trabalhador ? AdmissaoTexto(r.Admissao) : QString(),
                          trabalhador ? Limpo(r.Categoria) : QString(), trabalhador ? Limpo(r.PIS) : QString(),

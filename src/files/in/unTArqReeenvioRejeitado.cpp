@@ -208,12 +208,13 @@ bool TArqReeenvioRejeitado::EtapaEstrutura() {
         if (Parar()) return false;
         const int tipo = TipoLinha(FLinhas.at(i));
         const int seguinte = i + 1 < n ? TipoLinha(FLinhas.at(i + 1)) : -1;
+        // The order is judged before any record is read: no record code.
         if ((tipo == REG_CABECALHO_R && i != 0) || (tipo == REG_TRAILER_R && i != n - 1)) {
-            Registrar(i, 135);
+            Registrar(i, 135, QString(), true);
             return false;
         }
         if (tipo == REG_GUIA_R && seguinte != REG_GUIA_R && seguinte != REG_TRAILER_R) {
-            Registrar(i + 1, 135);
+            Registrar(i + 1, 135, QString(), true);
             return false;
         }
         Avancar();

@@ -81,7 +81,7 @@ QVector<TCampoLayout> Montar0() {
     C c;
     c.Fix("tipo", 1, "0").Dat("data").Fix("brancos1", 6, " ")
         .Em(16).Num("tipoInscricao", 1).Num("inscricao", 14)
-        .Em(31).Txt("nome", 24).Num("identificador", 30)
+        .Em(31).Txt("nome", 21).Txt("certificado", 3).Num("identificador", 30)
         .Em(85).Fix("brancos2", 416, " ");
     return c.Campos();
 }

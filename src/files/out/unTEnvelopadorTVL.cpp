@@ -73,6 +73,22 @@ bool TEnvelopadorTVL::CarregarBiblioteca() {
     return false;
 }
 
+QString TEnvelopadorTVL::TextoFalha(const QString& codigo) {
+    const QString c = codigo.trimmed();
+    if (c.size() != 4 && c.size() != 6) return QString();
+    QString texto;
+    const QString numero = c.right(4);
+    if (numero == QLatin1String("0489"))
+        texto = QStringLiteral("Erro no envelopamento: não foi possível incluir o arquivo no envelope ou extraí-lo dele.");
+    else if (numero == QLatin1String("0490"))
+        texto = QStringLiteral("Erro no envelopamento: não foi possível gravar os dados do selo do envelope.");
+    else if (numero == QLatin1String("0491"))
+        texto = QStringLiteral("Erro no envelopamento: não foi possível gravar o envelope.");
+    else
+        return QString();
+    return c.size() == 6 ? c + QStringLiteral(" - ") + texto : texto;
+}
+
 QString TEnvelopadorTVL::CaminhoBiblioteca() const {
     return FBiblioteca.isLoaded() ? FBiblioteca.fileName() : QString();
 }

@@ -81,6 +81,13 @@ public:
     const QString& CodigoMensagem() const { return FCodigoMensagem; }
     const QString& CodigoChamada() const { return FCodigoChamada; }
 
+    // The text that tells a failure of making or opening an envelope, for the
+    // codes "0489", "0490" and "0491" (bare or after a two-character prefix:
+    // then shown as "SS0489 - ..."). The catalogue's rows of those numbers tell
+    // the registry's own meanings, so a sealing failure is shown with this
+    // text. Empty for any other code (the catalogue's text applies).
+    static QString TextoFalha(const QString& codigo);
+
     // The calls of the library, one by one: true when the call returned 0;
     // otherwise false with CodigoChamada() set.
     bool IniciaEnvelopador(int modo, const QString& pasta);

@@ -149,6 +149,15 @@ bool TProtocolo::IncluirEmpresa(const QString& identificador, int tipo, TDateTim
     return Executar("INSERT INTO SVADBG15_ENVIO_EMPRESA (" + colunas + ") VALUES (" + valores + ")");
 }
 
+bool TProtocolo::IncluirGuiaReenvio(const QString& identificador, int tipo, qint64 inscricao, int envio,
+                                    TDateTime pagamento, const QString& linhaDigitavel) {
+    QString colunas = "NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_ENVIO_EMPRESA";
+    QString valores = T(identificador) + ", " + N(tipo) + ", " + N(inscricao) + ", " + N(envio);
+    if (!linhaDigitavel.isEmpty()) { colunas += ", CO_BARRAS_ENVIO_EMPRESA"; valores += ", " + T(linhaDigitavel); }
+    if (pagamento != DataVazia) { colunas += ", DT_RECOLHIMENTO_ENVIO_EMPRESA"; valores += ", " + D(pagamento); }
+    return Executar("INSERT INTO SVADBG15_ENVIO_EMPRESA (" + colunas + ") VALUES (" + valores + ")");
+}
+
 bool TProtocolo::AlterarEmpresa(const QString& identificador, int tipo, TDateTime pagamento,
                                 const QString& linhaDigitavel, double total, const QString& nome,
                                 qint64 inscricao) {
@@ -197,7 +206,8 @@ void TProtocolo::TotalizarEmpresas() {
 
 TDataSetPtr TProtocolo::EmpresasDaEntrada(const QString& identificador) {
     return DBUtils()->AbrirConsulta("SELECT * FROM SVADBG15_ENVIO_EMPRESA WHERE NU_IDENTIFICADOR_ARQUIVO = " +
-                                    T(identificador) + " ORDER BY NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO");
+                                    T(identificador) +
+                                    " ORDER BY NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_ENVIO_EMPRESA");
 }
 
 TDataSetPtr TProtocolo::TrabalhadoresDaEmpresa(const QString& identificador, qint64 inscricao) {

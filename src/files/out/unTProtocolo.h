@@ -42,6 +42,11 @@ public:
                         double total, const QString& nome, qint64 inscricao);
     bool AlterarEmpresa(const QString& identificador, int tipo, TDateTime pagamento, const QString& linhaDigitavel,
                         double total, const QString& nome, qint64 inscricao);
+    // A guide of a resend request: a company row of its own (the company's
+    // `envio`-th guide in the request, from 1), with the guide's payment date
+    // and typeable line, so one request may name several guides of a company.
+    bool IncluirGuiaReenvio(const QString& identificador, int tipo, qint64 inscricao, int envio,
+                            TDateTime pagamento, const QString& linhaDigitavel);
     bool IncluirTrabalhador(const QString& identificador, int tipo, double total, const QString& movimentacao,
                             TDateTime dataMovimentacao, const QString& nome, qint64 pis, qint64 inscricao,
                             int categoria, TDateTime admissao);

@@ -10,6 +10,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <openssl/bio.h>
 #include <openssl/err.h>
@@ -36,6 +37,13 @@ TDateTime LerDataProtocolo(const QString& texto) {
 
 } // namespace
 
+QString TReciboProtocolo::TextoMensagem(const QString& codigo) {
+    const QString c = codigo.trimmed();
+    if (c.right(4) != QLatin1String("0491") || (c.size() != 4 && c.size() != 6)) return QString();
+    const QString texto = QStringLiteral("A assinatura do recibo do protocolo é inválida: o recibo não foi registrado.");
+    return c.size() == 6 ? c + QStringLiteral(" - ") + texto : texto;
+}
+
 bool TReciboProtocolo::Falhar(const char* codigo) {
     FCodigo = QString::fromLatin1(codigo);
     return false;
@@ -56,6 +64,14 @@ bool TReciboProtocolo::LerConteudo(const QByteArray& xml) {
     FAssinatura.clear();
     FData = DataVazia;
     FCodigo.clear();
+    // Only a well-formed receipt is read: the whole document parses, and no
+    // entity reference is left unresolved (with a document type pointing
+    // elsewhere the parser would otherwise skip an undeclared entity and keep
+    // the text around it).
+    QXmlStreamReader leitor(xml);
+    while (!leitor.atEnd())
+        if (leitor.readNext() == QXmlStreamReader::EntityReference) return Falhar("FE0348");
+    if (leitor.hasError()) return Falhar("FE0348");
     QDomDocument doc;
     if (!doc.setContent(xml)) return Falhar("FE0348");
     const QDomNodeList rodapes = doc.elementsByTagName(QStringLiteral("footer"));

@@ -13,8 +13,9 @@
 
 class TReciboProtocolo {
 public:
-    // Reads the receipt. False ("FE0151" unreadable, "FE0348" not XML or
-    // without a complete footer) with nothing kept.
+    // Reads the receipt. False ("FE0151" unreadable, "FE0348" not a
+    // well-formed XML document, an entity reference left unresolved, or no
+    // complete footer) with nothing kept.
     bool Ler(const QString& caminho);
     // Reads from the bytes of a receipt (same codes).
     bool LerConteudo(const QByteArray& xml);
@@ -32,6 +33,11 @@ public:
 
     // The signature check alone (the bytes of the "signature" element).
     static bool AssinaturaValida(const QByteArray& assinatura);
+    // The text of a code left by the registration when it has a meaning of
+    // its own here ("FE0491": the receipt's signature is invalid; the
+    // catalogue's row 491 tells the registry's meaning); empty for any other
+    // code (the catalogue's text applies).
+    static QString TextoMensagem(const QString& codigo);
 
 private:
     bool Falhar(const char* codigo);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -381,10 +382,14 @@ bool TReenvioArqProcessado::RegistrarReenvio(const QString& nomeArquivo, const Q
         p.NomeArquivo = QDir::toNativeSeparators(nomeArquivo);
         p.Geracao = QDateTimeParaData(Agora());
         ok = p.Incluir();
+        // One company row per guide: the second guide of a company is its row 2.
+        QHash<QString, int> guiasDaEmpresa;
         for (const TGuiaReenvio& g : guias) {
             if (!ok) break;
-            ok = p.IncluirEmpresa(FIdentificador, g.TipoInscricao, g.Pagamento, SoDigitos(g.LinhaDigitavel), 0,
-                                  QString(), SoDigitos(g.Inscricao).toLongLong());
+            const qint64 inscricao = SoDigitos(g.Inscricao).toLongLong();
+            const int envio = ++guiasDaEmpresa[QString::number(g.TipoInscricao) + u'/' + QString::number(inscricao)];
+            ok = p.IncluirGuiaReenvio(FIdentificador, g.TipoInscricao, inscricao, envio, g.Pagamento,
+                                      SoDigitos(g.LinhaDigitavel));
         }
     } catch (const EBancoDados&) {
         ok = false;

@@ -449,7 +449,9 @@ bool ConsultarGuiasPorProtocolo(QWidget* pai) {
     if (arquivo.trimmed().isEmpty()) return false;
     TReciboProtocolo recibo;
     if (!recibo.Ler(arquivo) || !recibo.Registrar()) {
-        Utilitarios()->MostrarMensagem(recibo.CodigoMensagem(), mtErro);
+        Utilitarios()->MostrarMensagemTexto(recibo.CodigoMensagem(), mtErro, 0,
+                                            TReciboProtocolo::TextoMensagem(recibo.CodigoMensagem()), bOK, {},
+                                            BOTOES_OK);
         return false;
     }
     // The guides of that file, the protocol now registered.

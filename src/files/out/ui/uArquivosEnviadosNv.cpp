@@ -2,6 +2,7 @@
 
 #include "app/ui/uGeracaoRescisorio.h"
 #include "app/ui/uLocalizaPadrao.h"
+#include "files/out/unTEnvelopadorTVL.h"
 #include "files/out/unTProtocolo.h"
 #include "files/out/unTSalvarArquivo.h"
 #include "files/out/unTReciboProtocolo.h"
@@ -216,7 +217,9 @@ void TfrmArquivosEnviadosNv::SalvarArquivo() {
     r = SalvarArquivoNovamente(id, destino.pasta, destino.nome);
     QApplication::restoreOverrideCursor();
     if (!r.ok) {
-        Mensagem(QStringLiteral("AE") + r.codigo, mtErro);
+        Utilitarios()->MostrarMensagemTexto(QStringLiteral("AE") + r.codigo, mtErro, 0,
+                                            TEnvelopadorTVL::TextoFalha(QStringLiteral("AE") + r.codigo), bOK, {},
+                                            BOTOES_OK);
         return;
     }
     const int linha = grdArquivos->currentRow();
@@ -269,7 +272,9 @@ void TfrmArquivosEnviadosNv::RegistrarProtocolo() {
     if (arquivo.trimmed().isEmpty()) return;
     TReciboProtocolo recibo;
     if (!recibo.Ler(arquivo) || !recibo.Registrar()) {
-        Mensagem(recibo.CodigoMensagem(), mtErro);
+        Utilitarios()->MostrarMensagemTexto(recibo.CodigoMensagem(), mtErro, 0,
+                                            TReciboProtocolo::TextoMensagem(recibo.CodigoMensagem()), bOK, {},
+                                            BOTOES_OK);
         return;
     }
     InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao),

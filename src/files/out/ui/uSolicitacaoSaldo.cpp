@@ -1,5 +1,6 @@
 #include "files/out/ui/uSolicitacaoSaldo.h"
 
+#include "files/out/unTEnvelopadorTVL.h"
 #include "store/ui/uCampos.h"
 #include "store/unTAmbiente.h"
 #include "store/unTInterfaceUsuario.h"
@@ -69,7 +70,10 @@ bool SolicitarSaldo(QWidget* pai, const TArrRegRegistro& chaves) {
         return false;
     }
     if (!ok) {
-        if (!s.CodigoMensagem().isEmpty()) Utilitarios()->MostrarMensagem("SS" + s.CodigoMensagem(), mtErro);
+        if (!s.CodigoMensagem().isEmpty())
+            Utilitarios()->MostrarMensagemTexto("SS" + s.CodigoMensagem(), mtErro, 0,
+                                                TEnvelopadorTVL::TextoFalha("SS" + s.CodigoMensagem()), bOK, {},
+                                                BOTOES_OK);
         return false;
     }
     Informar(T("Arquivo de solicitação de saldo rescisório gerado:\n") + QDir::toNativeSeparators(s.CaminhoEnvelope()));
