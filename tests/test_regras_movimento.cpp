@@ -82,7 +82,10 @@ std::vector<TBondTeste> Tabela() {
     return t;
 }
 
+// The registry of the table, with the movement open on p.
 void Registro(TDateTime p) {
+    Sql(QString("INSERT INTO SVADBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+                "VALUES (1, %1, %2)").arg(RESPONSAVEL).arg(L(p)));
     Sql(QString("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
                 "VALUES (1, %1, 'ESCRITORIO RESPONSAVEL', 'R')").arg(RESPONSAVEL));
     Sql(QString("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, NU_SIMPLES, NU_INSS, "
