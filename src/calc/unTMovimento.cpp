@@ -71,6 +71,21 @@ public:
         if (FPropria) FBd->IniciarTransacao();
     }
     ~TTransacaoComando() { Desfazer(); }
+    // Holds the open movement's row as the command's first statement. A
+    // conflict there means another seat's marking or closing committed while
+    // this one waited: nothing was done yet, so a fresh transaction, which
+    // sees that work, tries again.
+    bool Travar() {
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                return TMovimento::TravarMovimento();
+            } catch (const EConflitoBanco&) {
+                if (!FPropria || tentativa >= 3) throw;
+                FBd->Rollback();
+                FBd->IniciarTransacao();
+            }
+        }
+    }
     void Confirmar() {
         if (FPropria && FBd->EmTransacao()) FBd->Commit();
         FPropria = false;
@@ -406,7 +421,7 @@ TResultadoParticipacao TMovimento::Participar(const TEscopoMovimento& escopo) {
     FCodigo.clear();
     FResponsavelLido = false;
     TTransacaoComando transacao;
-    if (!TravarMovimento()) {
+    if (!transacao.Travar()) {
         transacao.Desfazer();
         res.codigo = "FE0062";
         FCodigo = res.codigo;
@@ -460,7 +475,7 @@ int TMovimento::Desmarcar(const TEscopoMovimento& escopo) {
     TTransacaoComando transacao;
     // Without an open movement there is no closing to wait for; bonds left
     // marked can still be taken out.
-    TravarMovimento();
+    transacao.Travar();
     const int n = DBUtils()->ExecutarSQL(
         "UPDATE SVADBG04_VINCULO_EMPREGATICIO VINC SET VINC.IC_ESTADO_MOVIMENTO = 0 WHERE " + escopo.Condicao("VINC") +
         " AND VINC.IC_ESTADO_MOVIMENTO = 1" + EMPRESA_DA_ARVORE);
@@ -477,7 +492,7 @@ bool TMovimento::ConferirFechamento() {
     FConferidos = 0;
     FResponsavelLido = false;
     TTransacaoComando transacao;
-    const bool aberto = TravarMovimento();
+    const bool aberto = transacao.Travar();
     const std::vector<TDadosMovimento> marcados =
         LerVinculos(TEscopoMovimento(), QStringLiteral("VINC.IC_ESTADO_MOVIMENTO = 1"), false, true);
     if (marcados.empty()) return Falhar("FE0108");
