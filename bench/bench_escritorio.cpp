@@ -149,6 +149,8 @@ int main(int argc, char* argv[]) {
         amb.GravarArquivo("RETORNO.QY", retorno);
         ok = passo("carregar-guias", {"--pasta", pasta, "carregar-guias", amb.Caminho("RETORNO.QY")});
     }
+    // The backup and the restore do not depend on the guides' load.
+    if (!passos.empty() && passos.back().nome == "carregar-guias") ok = true;
     ok = ok && passo("backup", {"--pasta", pasta, "backup", amb.Caminho("copia.zip")});
     destinoRestauracao.Sessao().Desconectar();
     ok = ok && passo("restaurar", {"--pasta", destinoRestauracao.Pasta(), "restaurar", amb.Caminho("copia.zip"),
@@ -160,6 +162,7 @@ int main(int argc, char* argv[]) {
         processador += p.processador;
     }
     out << QString("total: %1 s parede, %2 s processador\n").arg(parede, 0, 'f', 2).arg(processador, 0, 'f', 2);
+    for (const TPasso& p : passos) ok = ok && p.codigo == 0;
     if (!ok) {
         out << "um passo falhou; saída dos comandos em " << log << ":\n";
         QFile f(log);
