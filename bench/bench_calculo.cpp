@@ -51,6 +51,8 @@ int main(int argc, char* argv[]) {
     double soma = 0;
     {
         TCalculo motor;
+        // The payment date of the run, as tolv-cli calcular gives it (read once).
+        motor.DefinirDataPagamento(QDateParaData(QDate(2024, 5, 15)));
         for (const TDadosCalculo& v : vinculos) {
             if (motor.CalcularVinculo(v))
                 soma += motor.TotalRecolhimento();
@@ -70,6 +72,7 @@ int main(int argc, char* argv[]) {
     bd.IniciarTransacao();
     {
         TCalculo motor;
+        motor.DefinirDataPagamento(QDateParaData(QDate(2024, 5, 15)));
         for (const TDadosCalculo& v : vinculos)
             if (motor.CalcularEGravar(&v) < 0) ++falhas;
     }

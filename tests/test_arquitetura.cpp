@@ -11,6 +11,7 @@ class TesteArquitetura : public QObject {
     Q_OBJECT
 private slots:
     void nucleoSemWidgets();
+    void movimentoSemArvore();
 };
 
 void TesteArquitetura::nucleoSemWidgets() {
@@ -33,6 +34,30 @@ void TesteArquitetura::nucleoSemWidgets() {
         if (m.hasMatch()) infratores << relativo + ": " + m.captured(0).trimmed();
     }
     QVERIFY(lidos > 10);
+    QVERIFY2(infratores.isEmpty(), qPrintable(infratores.join('\n')));
+}
+
+// The movement and the calculation work on the database: neither they nor the
+// command line reach the window's navigation tree.
+void TesteArquitetura::movimentoSemArvore() {
+    const QString src = TAmbienteTeste::PastaFontes() + "/src";
+    static const QRegularExpression arvore(R"(^\s*#\s*include\s*"app/unTArvore\.h")",
+                                           QRegularExpression::MultilineOption);
+    QStringList infratores;
+    int lidos = 0;
+    QDirIterator it(src, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        const QString relativo = caminho.mid(src.size() + 1);
+        if (relativo.contains("/ui/") || !(relativo.startsWith("calc/") || relativo.startsWith("cli/"))) continue;
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        ++lidos;
+        const QString texto = QString::fromUtf8(f.readAll());
+        static const QRegularExpression uso(R"(\bArvore\(\))");
+        if (arvore.match(texto).hasMatch() || uso.match(texto).hasMatch()) infratores << relativo;
+    }
+    QVERIFY(lidos > 5);
     QVERIFY2(infratores.isEmpty(), qPrintable(infratores.join('\n')));
 }
 

@@ -11,6 +11,7 @@
 #include "registry/unTVinculo.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -651,6 +652,54 @@ private slots:
         QCOMPARE(motor.CodigoErro(), 0);
         QCOMPARE(motor.CalcularEGravar(&d), -1.0);
         QCOMPARE(Coluna(c, "VR_JAM_SALDO_RESCISORIO"), 99.99);
+    }
+
+    // A run of many bonds reads the accounts' interest-credit dates at once:
+    // the same date, hence the same balance JAM, as the lookup of one bond.
+    void creditoJurosDeUmaRodada() {
+        TCaso c;
+        c.origem = "C";
+        c.remAnterior = c.remRescisao = c.remAviso = 0;
+        c.saldo = 5000;
+        Gravar(c);
+        auto& bd = *DBUtils();
+        for (int i = 1; i <= 70; ++i) {
+            const QString chave = QString("%1, %2, %3, %4, %5").arg(c.tipo).arg(c.inscricao).arg(c.pis + i * 10)
+                                      .arg(c.categoria).arg(L(c.admissao));
+            bd.ExecutarSQL("INSERT INTO SVADBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, DT_OPCAO, "
+                           "IC_AVISO_PREVIO, IC_ESTADO_MOVIMENTO) VALUES (" + chave + ", 'I1', " + L(c.rescisao) +
+                           ", " + L(c.opcao) + ", 2, 1)");
+            bd.ExecutarSQL("INSERT INTO SVADBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO) VALUES (" +
+                           chave + ", 5000, 'C')");
+            // Accounts: a closed one (situation 3, first by number) is never the one read.
+            if (i % 5 == 0)
+                bd.ExecutarSQL("INSERT INTO SVADBG10_CONTA_EMPREGADO_VADR (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                               "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_NOVRA, NU_SITUACAO_CONTA_EMPREGADO, "
+                               "DT_CREDITO_JUROS) VALUES (" + chave + ", '0', 3, '2016-01-10')");
+            if (i % 7 != 0)
+                bd.ExecutarSQL("INSERT INTO SVADBG10_CONTA_EMPREGADO_VADR (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                               "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_NOVRA, NU_SITUACAO_CONTA_EMPREGADO, "
+                               "DT_CREDITO_JUROS) VALUES (" + chave + ", '1', " + (i % 2 ? "NULL" : "1") + ", " +
+                               (i % 3 ? "'2018-03-10'" : "'2017-10-10'") + ")");
+        }
+        Indices(D(1, 5, 2018), D(15, 5, 2018), 0.012, 1.0, 0.09, 0.085, 0.082, {D(6, 4, 2018)}, 0.09, 0.55, 2017);
+        const std::vector<TDadosCalculo> lista = TCalculo::ListarDados(QString());
+        QCOMPARE(lista.size(), size_t(71));
+        TCalculo motor;
+        motor.DefinirDataPagamento(D(15, 5, 2018));
+        QSet<double> jams;
+        for (const TDadosCalculo& d : lista) {
+            QVERIFY(d.creditoJuros.has_value());
+            QVERIFY(motor.CalcularVinculo(d));
+            const double daRodada = motor.JamSaldo();
+            QVERIFY(motor.CalcularVinculo(d.tipoInscricao, d.inscricao, d.pis, d.categoria, d.admissao));
+            QCOMPARE(daRodada, motor.JamSaldo());
+            QCOMPARE(*d.creditoJuros, TCalculo::CreditoJurosConta(d));
+            jams.insert(daRodada);
+        }
+        QVERIFY(jams.size() >= 2);
     }
 
     // ---------------------------------------------------------- failures

@@ -183,6 +183,38 @@ private slots:
                  QString("NOME ALTERADO DA SILVA"));
     }
 
+    // The checks that look into the registry (held in memory for the run)
+    // refuse what is stored: another bond of the PIS admitted before the
+    // worker's birth (0443), a stored complement after the termination (0441).
+    void chavesDoCadastro_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("mensagem");
+        QTest::newRow("admissão antes do nascimento")
+            << "INSERT INTO SVADBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+               "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) SELECT FIRST 1 NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+               "NU_CATEGORIA, '1980-01-02', 0 FROM SVADBG04_VINCULO_EMPREGATICIO ORDER BY NU_PIS"
+            << 443;
+        QTest::newRow("complemento depois da rescisão")
+            << "INSERT INTO SVADBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+               "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_DEPOSITO) SELECT FIRST 1 "
+               "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 1, "
+               "EXTRACT(YEAR FROM DATEADD(1 MONTH TO DT_MOVIMENTACAO_VINCULO)), "
+               "EXTRACT(MONTH FROM DATEADD(1 MONTH TO DT_MOVIMENTACAO_VINCULO)), 10 "
+               "FROM SVADBG04_VINCULO_EMPREGATICIO ORDER BY NU_PIS"
+            << 441;
+    }
+    void chavesDoCadastro() {
+        QFETCH(QString, sql);
+        QFETCH(int, mensagem);
+        TAmbienteTeste amb;
+        CarregarDataEdital();
+        const QStringList linhas = Arquivo(Pagamento(), 2, 3, false);
+        QVERIFY2(Importar(Gravar(amb, linhas)), qPrintable(QString::number(Mensagens().value(0))));
+        QCOMPARE(DBUtils()->ExecutarSQL(sql), 1);
+        QVERIFY(!Importar(Gravar(amb, linhas)));
+        QCOMPARE(Mensagens(), QList<int>{mensagem});
+    }
+
     void estruturaRegistraSoEstrutura() {
         TAmbienteTeste amb;
         CarregarDataEdital();

@@ -68,6 +68,13 @@ TNoArvore* No(qint64 pis) {
     return nullptr;
 }
 
+// Opens the movement on the date (its row, as the opening writes it).
+void Abrir(TDateTime data) {
+    Sql("INSERT INTO SVADBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) VALUES "
+        "(1, 99888777000161, " + L(data) + ")");
+    DataPagamento = data;
+}
+
 // The first pro-rata date of the loaded edition: a valid payment date.
 TDateTime PrimeiroPagamento() {
     auto ds = DBUtils()->AbrirConsulta("SELECT MIN(DT_RECOLHIMENTO_PRORATA) FROM SVADBT18_INDICE_PRORATA");
@@ -80,8 +87,13 @@ TDateTime PrimeiroPagamento() {
 class TesteMovimento : public QObject {
     Q_OBJECT
 private slots:
-    void init() { DataPagamento = DataVazia; }
+    void init() {
+        DataPagamento = DataVazia;
+        // The window's tree follows the database as the main window has it.
+        DefinirAvisoMarcas([] { Arvore()->SeguirMarcas(); });
+    }
     void cleanup() {
+        DefinirAvisoMarcas({});
         Arvore()->Limpar();
         DataPagamento = DataVazia;
     }
@@ -193,10 +205,9 @@ private slots:
         TVinculo v;
         QVERIFY(v.CarregarPorChave(Chave(EMPRESA_A, 10000000002LL)));
         TMovimento m;
-        // Mode 1 records nothing; the code is the tree's last message too.
+        // Mode 1 records nothing.
         QCOMPARE(m.ValidarVinculoMovimento(mvMensagem, v, CHAMADOR_PARTICIPAR), codigo.isEmpty());
         QCOMPARE(m.CodigoMensagem(), codigo);
-        QCOMPARE(Arvore()->CodigoMensagem, codigo);
         QCOMPARE(Contar("SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3"), 0);
     }
 
@@ -208,18 +219,18 @@ private slots:
         QCOMPARE(m.Participar(TEscopoMovimento()).codigo, QString("FE0062"));
         QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
 
-        DataPagamento = D(2020, 6, 10);
+        Abrir(D(2020, 6, 10));
         // BRUNO terminates 40 days after the payment: he cannot take part.
         Sql("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2020-07-20' WHERE NU_PIS = 10000000002");
         // One bond alone: mode 1, the message and nothing marked.
-        TResultadoParticipacao r = m.Participar(TEscopoMovimento::DoNo(No(10000000002LL)));
+        TResultadoParticipacao r = m.Participar(EscopoDoNo(No(10000000002LL)));
         QCOMPARE(r.codigo, QString("FE0223"));
         QCOMPARE(r.marcados, 0);
         QCOMPARE(Estado(10000000002LL), 0);
 
         // Company A: two marked, one inconsistency recorded.
         TNoArvore* empresaA = No(10000000001LL)->Pai();
-        r = m.Participar(TEscopoMovimento::DoNo(empresaA));
+        r = m.Participar(EscopoDoNo(empresaA));
         QVERIFY(r.codigo.isEmpty());
         QCOMPARE(r.marcados, 2);
         QCOMPARE(r.falhas, 1);
@@ -244,12 +255,12 @@ private slots:
         // A closed bond is never marked.
         Sql("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE NU_PIS = 10000000004");
         Arvore()->AlterarMarca(No(10000000004LL), 2);
-        QCOMPARE(m.Desmarcar(TEscopoMovimento::DoNo(No(10000000004LL)->Pai())), 0);
+        QCOMPARE(m.Desmarcar(EscopoDoNo(No(10000000004LL)->Pai())), 0);
         QCOMPARE(Estado(10000000004LL), 2);
         QCOMPARE(No(10000000004LL)->Pai()->Imagem, int(imgEmpresaFechada));
 
         // Unmarking company A.
-        QCOMPARE(m.Desmarcar(TEscopoMovimento::DoNo(empresaA)), 2);
+        QCOMPARE(m.Desmarcar(EscopoDoNo(empresaA)), 2);
         QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
         QCOMPARE(empresaA->Imagem, int(imgEmpresa));
         QCOMPARE(No(10000000001LL)->Imagem, int(imgVinculo));
@@ -262,8 +273,8 @@ private slots:
         QVERIFY(!m.ConferirFechamento());
         QCOMPARE(m.CodigoMensagem(), QString("FE0108"));
 
-        DataPagamento = D(2020, 6, 10);
-        QCOMPARE(m.Participar(TEscopoMovimento::DoNo(No(10000000001LL)->Pai())).marcados, 3);
+        Abrir(D(2020, 6, 10));
+        QCOMPARE(m.Participar(EscopoDoNo(No(10000000001LL)->Pai())).marcados, 3);
         // After marking, CARLA's termination moves 31 days past the payment.
         Sql("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2020-07-11' WHERE NU_PIS = 10000000003");
         QVERIFY(!m.ConferirFechamento());
@@ -274,14 +285,15 @@ private slots:
         QCOMPARE(Estado(10000000001LL), 1);
         QCOMPARE(Estado(10000000002LL), 1);
         QCOMPARE(Contar("SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND NU_MENSAGEM = 223"), 1);
-        QCOMPARE(Contar("SVADBG01_ABERTURA_RECOLHIMENTO"), 0); // nothing else written
+        QCOMPARE(Contar("SVADBG01_ABERTURA_RECOLHIMENTO"), 1); // nothing else written
         // The two left pass.
         QVERIFY(m.ConferirFechamento());
         QCOMPARE(Contar("SVADBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3"), 0);
         // Without a generation installed the closing stops before it.
         QVERIFY(GeracaoRescisorio() == nullptr);
         // After a generation the tree shows the bonds closed.
-        TMovimento::ConcluirFechamento();
+        Sql("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1");
+        Arvore()->SeguirMarcas();
         QCOMPARE(No(10000000001LL)->Imagem, int(imgVinculoFechado));
         QCOMPARE(Arvore()->ContarMarcas(1, 1), 0);
     }
@@ -297,7 +309,7 @@ private slots:
         TNoArvore* empresaA = No(10000000001LL)->Pai();
         QCOMPARE(empresaA->Imagem, int(imgEmpresaFechada));
         TMovimento m;
-        QCOMPARE(m.RetirarFechamento(TEscopoMovimento::DoNo(empresaA)), 3);
+        QCOMPARE(m.RetirarFechamento(EscopoDoNo(empresaA)), 3);
         QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 0 AND NU_INSCRICAO = " +
                         QString::number(EMPRESA_A)),
                  3);
@@ -313,7 +325,7 @@ private slots:
         QCOMPARE(Estado(10000000004LL), 2);
         QCOMPARE(Contar("SVADBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO = 80"), 1);
         // One bond.
-        QCOMPARE(m.RetirarFechamento(TEscopoMovimento::DoNo(No(10000000004LL))), 1);
+        QCOMPARE(m.RetirarFechamento(EscopoDoNo(No(10000000004LL))), 1);
         QCOMPARE(Estado(10000000004LL), 0);
         QCOMPARE(Contar("SVADBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL"), 0);
     }
@@ -324,7 +336,7 @@ private slots:
         const TDateTime pagamento = PrimeiroPagamento();
         QVERIFY(pagamento > 0);
         Registro(pagamento - 10);
-        DataPagamento = pagamento;
+        Abrir(pagamento);
         TSimulacao s;
         QVERIFY(!s.Simular(TEscopoMovimento()));
         QCOMPARE(s.CodigoMensagem(), QString("FE0108"));
@@ -353,7 +365,7 @@ private slots:
             QVERIFY(e.subtotal > 0);
         }
         // The scope of one company.
-        QVERIFY(s.Simular(TEscopoMovimento::DoNo(No(10000000004LL)->Pai())));
+        QVERIFY(s.Simular(EscopoDoNo(No(10000000004LL)->Pai())));
         QCOMPARE(s.Empresas().size(), size_t(1));
         QCOMPARE(s.Trabalhadores().size(), size_t(1));
         QCOMPARE(s.Trabalhadores()[0].NomeTrabalhador, QString("DANIEL"));
@@ -366,8 +378,8 @@ private slots:
         QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 3);
         QCOMPARE(foto(), antes);
         // A company whose bonds are all out of the movement.
-        m.Desmarcar(TEscopoMovimento::DoNo(No(10000000004LL)->Pai()));
-        QVERIFY(!s.Simular(TEscopoMovimento::DoNo(No(10000000004LL)->Pai())));
+        m.Desmarcar(EscopoDoNo(No(10000000004LL)->Pai()));
+        QVERIFY(!s.Simular(EscopoDoNo(No(10000000004LL)->Pai())));
         QCOMPARE(s.CodigoMensagem(), QString("FE0108"));
     }
 };

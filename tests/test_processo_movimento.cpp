@@ -2,6 +2,7 @@
 // edition, marking every bond, simulating, the closing checks, unmarking,
 // withdrawing and ending; exit codes and refusals.
 #include "common/FolhaTeste.h"
+#include "common/MarcacaoTeste.h"
 #include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/out/unTArquivo.h"
@@ -174,6 +175,12 @@ private slots:
         QCOMPARE(Contar(amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
         QCOMPARE(Contar(amb, "SVADBG01_ABERTURA_RECOLHIMENTO"), 0);
         QVERIFY(Contar(amb, "SVADBG08_GUIA_TOTALIZADORA WHERE NU_IDENTIFICADOR_ARQUIVO = '" + dados.value(0) + "'") >= 1);
+    }
+
+    // A closing in one process while another marks other companies.
+    void fecharEnquantoOutroMarca() {
+        TAmbienteTeste amb;
+        MarcacaoTeste::FecharEnquantoOutroMarca(amb, 300000);
     }
 };
 

@@ -4,6 +4,7 @@
 // time, a conflicting update, and the server stopped in the middle of a job.
 // The tests that need the server skip when the test command started none.
 #include "app/unTConfiguracao.h"
+#include "common/MarcacaoTeste.h"
 #include "common/FolhaTeste.h"
 #include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
@@ -260,6 +261,13 @@ private slots:
         QCOMPARE(Contar(amb.Sessao(), "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), marcados);
         QCOMPARE(Contar(amb.Sessao(), "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
         QCOMPARE(Contar(amb.Sessao(), "SVADBG16_ENVIO_EMPREGADO"), marcados);
+    }
+
+    // A closing on one seat while another marks other companies.
+    void fecharEnquantoOutraEstacaoMarca() {
+        EXIGIR_SERVIDOR();
+        TAmbienteTeste amb(true, true);
+        MarcacaoTeste::FecharEnquantoOutroMarca(amb, LIMITE_MS);
     }
 
     // One seat holds a bond's row; another marks the whole company: after the

@@ -245,6 +245,9 @@ void TestePrincipal::guardasDaParticipacao() {
                                            QString::fromUtf8("O item selecionado não pode ser modificado.")}));
     // With an open movement a bond that fails its check says why and stays out.
     FRoteiro.textos.clear();
+    DBUtils()->ExecutarSQL("INSERT INTO SVADBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                           "DT_PAGAMENTO) SELECT FIRST 1 NU_TIPO_INSO_EMPRA, NU_INSCRICAO, '2026-12-15' FROM "
+                           "SVADBG02_EMPRESA");
     DataPagamento = QDateParaData(QDate(2026, 12, 15));
     w.SelecionarNo(Vinculo("JOAO DA SILVA"));
     w.actMarcar->trigger();

@@ -3,7 +3,9 @@
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
 
+#include <QHash>
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace {
@@ -552,6 +554,90 @@ void TArvore::AlterarMarca(TNoArvore* vinculo, int marca) {
     if (FAtual.No == vinculo) FAtual.Marca = marca;
     Avisar([&](IObservadorArvore* o) { o->NoAlterado(vinculo); });
     AtualizarEmpresa(vinculo->Pai());
+}
+
+int TArvore::SeguirMarcas() {
+    if (FRegistros.empty()) return 0;
+    struct TChave {
+        int tipo;
+        qint64 inscricao, pis;
+        int categoria;
+        qint64 admissao;
+        bool operator==(const TChave& o) const {
+            return tipo == o.tipo && inscricao == o.inscricao && pis == o.pis && categoria == o.categoria &&
+                   admissao == o.admissao;
+        }
+    };
+    struct THash {
+        size_t operator()(const TChave& k) const noexcept {
+            return qHashMulti(0, k.tipo, k.inscricao, k.pis, k.categoria, k.admissao);
+        }
+    };
+    std::unordered_map<TChave, int, THash> estados;
+    TDataSetPtr ds = DBUtils()->AbrirConsulta(QStringLiteral(
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO "
+        "FROM SVADBG04_VINCULO_EMPREGATICIO"));
+    estados.reserve(static_cast<size_t>(ds->RecordCount()));
+    for (ds->First(); !ds->Eof(); ds->Next())
+        estados[{ds->Fields(0).AsInteger(), ds->Fields(1).AsInt64(), ds->Fields(2).AsInt64(), ds->Fields(3).AsInteger(),
+                 DiasDaData(ds->Fields(4).AsDateTime())}] = ds->Fields(5).AsInteger();
+    int alterados = 0;
+    // One pass over the list: a company's bond records follow its own record.
+    int empresa = -1;
+    bool empresaMudou = false;
+    auto fecharEmpresa = [&] {
+        if (empresa < 0 || !empresaMudou) return;
+        TRegistroArvore& e = FRegistros[static_cast<size_t>(empresa)];
+        std::vector<int> marcas;
+        for (int j = empresa + 1; j < QuantidadeRegistros() && EhVinculo(FRegistros[static_cast<size_t>(j)]); ++j)
+            if (FRegistros[static_cast<size_t>(j)].Tipo == "F") marcas.push_back(FRegistros[static_cast<size_t>(j)].Marca);
+        const int marca = EstadoEmpresa(marcas);
+        if (e.No && e.No->Nivel() == 1 && (marca != e.Marca || e.No->Imagem != ImagemEmpresa(marca))) {
+            e.Marca = marca;
+            e.No->Imagem = ImagemEmpresa(marca);
+            if (FAtual.No == e.No) FAtual.Marca = marca;
+            Avisar([&](IObservadorArvore* o) { o->NoAlterado(e.No); });
+        }
+    };
+    for (int i = 0; i < QuantidadeRegistros(); ++i) {
+        TRegistroArvore& r = FRegistros[static_cast<size_t>(i)];
+        if (EhEmpresa(r)) {
+            fecharEmpresa();
+            empresa = i;
+            empresaMudou = false;
+            continue;
+        }
+        if (r.Tipo != "F") continue;
+        const auto it = estados.find({r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, DiasDaData(r.DataAdmissao)});
+        if (it == estados.end() || it->second == r.Marca) continue;
+        r.Marca = it->second;
+        if (r.No) {
+            r.No->Imagem = ImagemVinculo(r.Marca);
+            Avisar([&](IObservadorArvore* o) { o->NoAlterado(r.No); });
+        }
+        if (FAtual.No && FAtual.No == r.No) FAtual.Marca = r.Marca;
+        empresaMudou = true;
+        ++alterados;
+    }
+    fecharEmpresa();
+    return alterados;
+}
+
+TEscopoMovimento EscopoDoNo(const TNoArvore* no) {
+    TEscopoMovimento e;
+    TArvore* a = Arvore();
+    const int i = a->IndiceDoNo(no);
+    if (!no || i < 0 || no->Nivel() == 0) return e;
+    const TRegistroArvore& r = a->Registro(i);
+    e.tipoInscricao = r.TipoInscricao;
+    e.inscricao = r.Inscricao;
+    if (no->Nivel() == 1) {
+        e.tipo = TEscopoMovimento::Empresa;
+    } else {
+        e.tipo = TEscopoMovimento::Vinculo;
+        e.chave = {r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, r.DataAdmissao};
+    }
+    return e;
 }
 
 void TArvore::EncerrarMovimento() { DBUtils()->ExecutarSQL("DELETE FROM SVADBG01_ABERTURA_RECOLHIMENTO"); }

@@ -8,6 +8,7 @@
 // The nodes themselves are plain data; a window shows them through an
 // observer (see IObservadorArvore) that is told of every change, so the list
 // and what the user sees always hold the same nodes.
+#include "calc/unTMovimento.h"
 #include "store/unTData.h"
 
 #include <QString>
@@ -159,6 +160,10 @@ public:
     void RemoverNo(TNoArvore* no);
     // Sets a bond's mark (its movement state) and image, and its company's.
     void AlterarMarca(TNoArvore* vinculo, int marca);
+    // Brings every bond's mark and image (and its company's) in line with the
+    // movement states in the database, read with one query; only the nodes
+    // that changed are reported. Returns the number of bonds changed.
+    int SeguirMarcas();
     // Sorts every level again by text.
     void Reordenar();
     void ExpandirNo(TNoArvore* no);
@@ -203,6 +208,9 @@ private:
 
 // The one tree of the process.
 TArvore* Arvore();
+
+// The movement scope of a node: the root for everything, a company, a bond.
+TEscopoMovimento EscopoDoNo(const TNoArvore* no);
 
 inline const char* const MSG_SEM_RESPONSAVEL = "Não existe responsável cadastrado.";
 inline const char* const MSG_ARVORE_VAZIA = "Árvore vazia.";

@@ -1,5 +1,7 @@
 #include "calc/unTCalculo.h"
 
+#include <QHash>
+
 #include "registry/unTEmpresa.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTVinculo.h"
@@ -292,6 +294,35 @@ std::vector<TDadosCalculo> TCalculo::ListarDados(const QString& condicao) {
     std::vector<TDadosCalculo> lista;
     lista.reserve(ds->RecordCount());
     for (ds->First(); !ds->Eof(); ds->Next()) lista.push_back(LerDados(*ds));
+    ds.reset();
+    // A long run reads the interest-credit dates of every account once, as
+    // CreditoJurosConta picks them (the first account by number whose
+    // situation is not 3), instead of one lookup per bond that needs it.
+    if (lista.size() >= 64) {
+        QHash<QString, TDateTime> credito;
+        auto dc = DBUtils()->AbrirConsulta(QStringLiteral(
+            "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, DT_CREDITO_JUROS "
+            "FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE NU_SITUACAO_CONTA_EMPREGADO IS NULL OR "
+            "NU_SITUACAO_CONTA_EMPREGADO <> 3 ORDER BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+            "DT_ADMISSAO_VINCULO, NU_EMPREGADO_NOVRA"));
+        for (dc->First(); !dc->Eof(); dc->Next()) {
+            const QString chave = QStringLiteral("%1/%2/%3/%4/%5")
+                                      .arg(dc->Fields(0).AsInteger())
+                                      .arg(dc->Fields(1).AsInt64())
+                                      .arg(dc->Fields(2).AsInt64())
+                                      .arg(dc->Fields(3).AsInteger())
+                                      .arg(DiasDaData(dc->Fields(4).AsDateTime()));
+            if (!credito.contains(chave)) credito.insert(chave, dc->Fields(5).AsDateTime());
+        }
+        for (TDadosCalculo& d : lista)
+            d.creditoJuros = credito.value(QStringLiteral("%1/%2/%3/%4/%5")
+                                               .arg(d.tipoInscricao)
+                                               .arg(d.inscricao)
+                                               .arg(d.pis)
+                                               .arg(d.categoria)
+                                               .arg(DiasDaData(d.admissao)),
+                                           DataVazia);
+    }
     return lista;
 }
 

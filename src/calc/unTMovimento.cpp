@@ -1,6 +1,5 @@
 #include "calc/unTMovimento.h"
 
-#include "app/unTArvore.h"
 #include "calc/unDatasProcesso.h"
 #include "registry/unTEmpresa.h"
 #include "registry/unTInconsistencia.h"
@@ -9,18 +8,12 @@
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace {
 
 QString Digitos(qint64 valor, int largura) { return QString::number(valor).rightJustified(largura, '0'); }
-
-bool EhVinculo(const TRegistroArvore& r) { return r.Tipo == "F"; }
-
-bool MesmaChave(const TRegistroArvore& r, const TChaveVinculo& c) {
-    return r.TipoInscricao == c.tipoInscricao && r.Inscricao == c.inscricao && r.PIS == c.pis &&
-           r.Categoria == c.categoria && DiasDaData(r.DataAdmissao) == DiasDaData(c.admissao);
-}
 
 qint64 Centavos(double v) { return static_cast<qint64>(std::llround(v * 100)); }
 
@@ -29,69 +22,212 @@ IGeracaoRescisorio*& Geracao() {
     return g;
 }
 
+std::function<void()>& Aviso() {
+    static std::function<void()> f;
+    return f;
+}
+
+// A bond key as a hash key.
+struct TChaveHash {
+    int tipo;
+    qint64 inscricao, pis;
+    int categoria;
+    qint64 admissao;
+    bool operator==(const TChaveHash& o) const {
+        return tipo == o.tipo && inscricao == o.inscricao && pis == o.pis && categoria == o.categoria &&
+               admissao == o.admissao;
+    }
+};
+size_t qHash(const TChaveHash& k, size_t semente = 0) {
+    return qHashMulti(semente, k.tipo, k.inscricao, k.pis, k.categoria, k.admissao);
+}
+TChaveHash Hash(const TChaveVinculo& c) {
+    return {c.tipoInscricao, c.inscricao, c.pis, c.categoria, DiasDaData(c.admissao)};
+}
+
+TDateTime Data(const TCampo& f) { return f.IsNull() ? DataVazia : f.AsDateTime(); }
+double Valor(const TCampo& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+
+// The bonds a company of the navigation tree holds: the responsible party that
+// is only that ("R") shows no bonds.
+const char* const EMPRESA_DA_ARVORE =
+    " AND EXISTS (SELECT 1 FROM SVADBG02_EMPRESA EA WHERE EA.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
+    "AND EA.NU_INSCRICAO = VINC.NU_INSCRICAO AND EA.IC_ESTADO_EMPRESA IN ('E', 'A'))";
+
+const char* const UPDATE_ESTADO_VINCULO =
+    "UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE NU_TIPO_INSO_EMPRA = ? "
+    "AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ?";
+
+void GravarEstado(const TChaveVinculo& c, int estado) {
+    DBUtils()->ExecutarPreparado(QString::fromLatin1(UPDATE_ESTADO_VINCULO),
+                                 {estado, c.tipoInscricao, c.inscricao, c.pis, c.categoria,
+                                  DataParaQDate(c.admissao)});
+}
+
+// A transaction of the command unless the caller already holds one.
+class TTransacaoComando {
+public:
+    TTransacaoComando() : FBd(DBUtils()), FPropria(!FBd->EmTransacao()) {
+        if (FPropria) FBd->IniciarTransacao();
+    }
+    ~TTransacaoComando() { Desfazer(); }
+    // Holds the open movement's row as the command's first statement. A
+    // conflict there means another seat's marking or closing committed while
+    // this one waited: nothing was done yet, so a fresh transaction, which
+    // sees that work, tries again.
+    bool Travar() {
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                return TMovimento::TravarMovimento();
+            } catch (const EConflitoBanco&) {
+                if (!FPropria || tentativa >= 3) throw;
+                FBd->Rollback();
+                FBd->IniciarTransacao();
+            }
+        }
+    }
+    void Confirmar() {
+        if (FPropria && FBd->EmTransacao()) FBd->Commit();
+        FPropria = false;
+    }
+    void Desfazer() {
+        try {
+            if (FPropria && FBd->EmTransacao()) FBd->Rollback();
+        } catch (...) {
+        }
+        FPropria = false;
+    }
+
+private:
+    TDBUtils* FBd;
+    bool FPropria;
+};
+
 } // namespace
 
 IGeracaoRescisorio* GeracaoRescisorio() { return Geracao(); }
 void DefinirGeracaoRescisorio(IGeracaoRescisorio* geracao) { Geracao() = geracao; }
 
-TChaveVinculo ChaveDoRegistro(const TRegistroArvore& r) {
-    return {r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, r.DataAdmissao};
+void DefinirAvisoMarcas(std::function<void()> aviso) { Aviso() = std::move(aviso); }
+void AvisarMarcas() {
+    if (Aviso()) Aviso()();
 }
 
 // ------------------------------------------------------------ scope
 
-TEscopoMovimento TEscopoMovimento::DoNo(const TNoArvore* no) {
-    TEscopoMovimento e;
-    TArvore* a = Arvore();
-    const int i = a->IndiceDoNo(no);
-    if (!no || i < 0 || no->Nivel() == 0) return e;
-    const TRegistroArvore& r = a->Registro(i);
-    e.tipoInscricao = r.TipoInscricao;
-    e.inscricao = r.Inscricao;
-    if (no->Nivel() == 1) {
-        e.tipo = Empresa;
-    } else {
-        e.tipo = Vinculo;
-        e.chave = ChaveDoRegistro(r);
+QString TEscopoMovimento::Condicao(const QString& alias) const {
+    const QString p = alias.isEmpty() ? QString() : alias + ".";
+    switch (tipo) {
+    case Empresa:
+        return QStringLiteral("%1NU_TIPO_INSO_EMPRA = %2 AND %1NU_INSCRICAO = %3").arg(p).arg(tipoInscricao).arg(inscricao);
+    case Vinculo: return chave.Condicao(alias);
+    case Todos: break;
     }
-    return e;
+    return QStringLiteral("1 = 1");
 }
 
-TNoArvore* TEscopoMovimento::No() const {
-    TArvore* a = Arvore();
-    for (int i = 0; i < a->QuantidadeRegistros(); ++i) {
-        const TRegistroArvore& r = a->Registro(i);
-        if (!r.No) continue;
-        switch (tipo) {
-        case Todos:
-            if (r.No->Nivel() == 0) return r.No;
-            break;
-        case Empresa:
-            if (r.No->Nivel() == 1 && r.TipoInscricao == tipoInscricao && r.Inscricao == inscricao) return r.No;
-            break;
-        case Vinculo:
-            if (EhVinculo(r) && MesmaChave(r, chave)) return r.No;
-            break;
-        }
-    }
-    return nullptr;
+bool TEscopoMovimento::Existe() const {
+    if (tipo == Todos) return true;
+    const QString sql =
+        tipo == Empresa
+            ? "SELECT COUNT(*) FROM SVADBG02_EMPRESA VINC WHERE " + Condicao("VINC") +
+                  " AND VINC.IC_ESTADO_EMPRESA IN ('E', 'A')"
+            : "SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO VINC WHERE " + Condicao("VINC") + EMPRESA_DA_ARVORE;
+    auto ds = DBUtils()->AbrirConsulta(sql);
+    ds->First();
+    return ds->Fields(0).AsInteger() > 0;
 }
 
-std::vector<int> TMovimento::RegistrosDoEscopo(const TEscopoMovimento& escopo) {
-    std::vector<int> r;
-    TArvore* a = Arvore();
-    for (int i = 0; i < a->QuantidadeRegistros(); ++i) {
-        const TRegistroArvore& reg = a->Registro(i);
-        if (!EhVinculo(reg)) continue;
-        switch (escopo.tipo) {
-        case TEscopoMovimento::Todos: r.push_back(i); break;
-        case TEscopoMovimento::Empresa:
-            if (reg.TipoInscricao == escopo.tipoInscricao && reg.Inscricao == escopo.inscricao) r.push_back(i);
-            break;
-        case TEscopoMovimento::Vinculo:
-            if (MesmaChave(reg, escopo.chave)) r.push_back(i);
-            break;
+// ------------------------------------------------------------ reading
+
+std::vector<TMovimento::TDadosMovimento> TMovimento::LerVinculos(const TEscopoMovimento& escopo,
+                                                                 const QString& estados, bool soArvore,
+                                                                 bool ordemNomes) {
+    QString filtro = " WHERE " + escopo.Condicao("VINC");
+    if (!estados.isEmpty()) filtro += " AND " + estados;
+    if (soArvore) filtro += EMPRESA_DA_ARVORE;
+    TDBUtils* bd = DBUtils();
+    std::vector<TDadosMovimento> r;
+    QHash<TChaveHash, size_t> indice;
+    {
+        auto ds = bd->AbrirConsulta(
+            "SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
+            "VINC.DT_ADMISSAO_VINCULO, VINC.IC_ESTADO_MOVIMENTO, VINC.IC_VALIDACAO_VINCULO, VINC.CO_MOVIMENTACAO, "
+            "VINC.DT_MOVIMENTACAO_VINCULO, RESC.VR_REMUNERACAO_ANTERIOR_RSCSO, RESC.VR_REMUNERACAO_RESCISAO, "
+            "RESC.VR_AVISO_PREVIO, RESC.VR_SALDO_RESCISORIO, RESC.VR_DISSIDIO, RESC.VR_DEPOSITO_CMPLO_SALDO, "
+            "RESC.DT_DISSIDIO, RESC.IC_ORIGEM_SALDO_RESCISORIO, EMPR.NO_EMPREGADO, EMP.NO_RAZAO_SOCIAL "
+            "FROM SVADBG04_VINCULO_EMPREGATICIO VINC "
+            "LEFT JOIN SVADBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
+            "AND EMP.NU_INSCRICAO = VINC.NU_INSCRICAO "
+            "LEFT JOIN SVADBG03_EMPREGADO EMPR ON EMPR.NU_PIS = VINC.NU_PIS "
+            "LEFT JOIN SVADBG06_INFORMACAO_RESCISAO RESC ON RESC.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
+            "AND RESC.NU_INSCRICAO = VINC.NU_INSCRICAO AND RESC.NU_PIS = VINC.NU_PIS "
+            "AND RESC.NU_CATEGORIA = VINC.NU_CATEGORIA AND RESC.DT_ADMISSAO_VINCULO = VINC.DT_ADMISSAO_VINCULO" +
+            filtro +
+            (ordemNomes ? QStringLiteral(" ORDER BY EMP.NO_RAZAO_SOCIAL, VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, "
+                                         "EMPR.NO_EMPREGADO, VINC.NU_PIS, VINC.NU_CATEGORIA, VINC.DT_ADMISSAO_VINCULO")
+                        : QStringLiteral(" ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
+                                         "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA")));
+        r.reserve(static_cast<size_t>(std::max(0, ds->RecordCount())));
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            TDadosMovimento v;
+            v.chave = {ds->Fields(0).AsInteger(), ds->Fields(1).AsInt64(), ds->Fields(2).AsInt64(),
+                       ds->Fields(3).AsInteger(), Data(ds->Fields(4))};
+            v.estado = ds->Fields(5).AsInteger();
+            v.validacao = ds->Fields(6).AsString().trimmed().toUpper() == QLatin1String("S");
+            v.movimentacao = ds->Fields(7).AsString().trimmed();
+            v.dataMovimentacao = Data(ds->Fields(8));
+            v.anterior = Valor(ds->Fields(9));
+            v.rescisao = Valor(ds->Fields(10));
+            v.aviso = Valor(ds->Fields(11));
+            v.saldo = Valor(ds->Fields(12));
+            v.dissidio = Valor(ds->Fields(13));
+            v.complemento = Valor(ds->Fields(14));
+            v.dataDissidio = Data(ds->Fields(15));
+            v.origem = ds->Fields(16).AsString().trimmed();
+            if (v.origem.isEmpty()) v.origem = QStringLiteral("N");
+            v.nome = ds->Fields(17).AsString().trimmed();
+            v.razaoSocial = ds->Fields(18).AsString().trimmed();
+            indice.insert(Hash(v.chave), r.size());
+            r.push_back(std::move(v));
         }
+    }
+    if (r.empty()) return r;
+    // The operator accounts, in the order the checks read them.
+    auto ds = bd->AbrirConsulta(
+        "SELECT C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, C.NU_PIS, C.NU_CATEGORIA, C.DT_ADMISSAO_VINCULO, "
+        "C.NU_SITUACAO_CONTA_EMPREGADO, C.NU_SITUACAO_PIS, C.VR_SALDO_RESCISORIO, C.DT_GRAVACAO_ARQUIVO, "
+        "CASE WHEN EXISTS (SELECT 1 FROM SVADBG05_ALTERACAO_CADASTRAL A "
+        "WHERE A.NU_TIPO_INSO_EMPRA = C.NU_TIPO_INSO_EMPRA AND A.NU_INSCRICAO = C.NU_INSCRICAO "
+        "AND A.NU_PIS = C.NU_PIS AND A.NU_CATEGORIA = C.NU_CATEGORIA "
+        "AND A.DT_ADMISSAO_VINCULO = C.DT_ADMISSAO_VINCULO AND A.NU_TIPO_ALTERACAO = 406 "
+        "AND A.IC_CONFIRMACAO = 'N' AND A.NU_EMPREGADO_NOVRA_ALT_CDSTL = C.NU_EMPREGADO_NOVRA) "
+        "THEN 1 ELSE 0 END "
+        "FROM SVADBG10_CONTA_EMPREGADO_VADR C JOIN SVADBG04_VINCULO_EMPREGATICIO VINC "
+        "ON VINC.NU_TIPO_INSO_EMPRA = C.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = C.NU_INSCRICAO "
+        "AND VINC.NU_PIS = C.NU_PIS AND VINC.NU_CATEGORIA = C.NU_CATEGORIA "
+        "AND VINC.DT_ADMISSAO_VINCULO = C.DT_ADMISSAO_VINCULO" +
+        filtro +
+        " ORDER BY C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, C.NU_PIS, C.NU_CATEGORIA, C.DT_ADMISSAO_VINCULO, "
+        "C.NU_SITUACAO_CONTA_EMPREGADO, C.NU_EMPREGADO_NOVRA");
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const TChaveVinculo c{ds->Fields(0).AsInteger(), ds->Fields(1).AsInt64(), ds->Fields(2).AsInt64(),
+                              ds->Fields(3).AsInteger(), Data(ds->Fields(4))};
+        const auto it = indice.constFind(Hash(c));
+        if (it == indice.constEnd()) continue;
+        TDadosMovimento& v = r[*it];
+        if (ds->Fields(9).AsInteger() == 1) v.alteracaoPendente = true;
+        if (ds->Fields(5).IsNull()) continue;
+        const int situacao = ds->Fields(5).AsInteger();
+        if (situacao < 0 || situacao > 3) continue;
+        const double saldo = Valor(ds->Fields(7));
+        if (!v.temConta) {
+            v.temConta = true;
+            v.gravacaoNula = ds->Fields(8).IsNull();
+            v.gravacao = Data(ds->Fields(8));
+        }
+        v.somaSaldo += saldo;
+        if (ds->Fields(6).AsInteger() == 2 && saldo > 0) v.pisComSaldo = true;
     }
     return r;
 }
@@ -121,18 +257,24 @@ const TIdentificacaoResponsavel& TMovimento::Responsavel() {
 }
 
 void TMovimento::GravarInconsistencia(const QString& codigo, TVinculo& v) {
-    const TIdentificacaoResponsavel& resp = Responsavel();
-    QString nome;
+    TDadosMovimento d;
+    d.chave = v.Chave();
     auto ds = DBUtils()->AbrirConsulta("SELECT NO_EMPREGADO FROM SVADBG03_EMPREGADO WHERE NU_PIS = " +
                                        QString::number(v.PIS));
     ds->First();
-    if (!ds->Eof()) nome = ds->Fields(0).AsString().trimmed();
+    if (!ds->Eof()) d.nome = ds->Fields(0).AsString().trimmed();
+    d.razaoSocial = v.Empresa()->RazaoSocial();
+    GravarInconsistencia(codigo, d);
+}
+
+void TMovimento::GravarInconsistencia(const QString& codigo, const TDadosMovimento& v) {
+    const TIdentificacaoResponsavel& resp = Responsavel();
     TInconsistencia inc;
-    inc.GravarInconsistenciaVinculo(codigo, QString::number(resp.tipoInscricao), nome,
-                                    TUtilitarios::DataNoFormato("ddmmyyyy", true, v.Admissao),
-                                    QString::number(v.Categoria), Digitos(v.PIS, 11), v.Empresa()->RazaoSocial(),
-                                    Digitos(v.Inscricao, 14), QString::number(v.TipoInscricao), resp.nome,
-                                    resp.inscricao);
+    inc.GravarInconsistenciaVinculo(codigo, QString::number(resp.tipoInscricao), v.nome,
+                                    TUtilitarios::DataNoFormato("ddmmyyyy", true, v.chave.admissao),
+                                    QString::number(v.chave.categoria), Digitos(v.chave.pis, 11), v.razaoSocial,
+                                    Digitos(v.chave.inscricao, 14), QString::number(v.chave.tipoInscricao),
+                                    resp.nome, resp.inscricao);
 }
 
 // ------------------------------------------------------------ opening
@@ -186,156 +328,159 @@ bool TMovimento::AbrirMovimento(TDateTime data) {
 }
 
 void TMovimento::EncerrarMovimento() {
-    Arvore()->EncerrarMovimento();
+    DBUtils()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG01_ABERTURA_RECOLHIMENTO"));
     DataPagamento = DataVazia;
+    AvisarMarcas();
+}
+
+bool TMovimento::TravarMovimento() {
+    TDBUtils* bd = DBUtils();
+    // The closing holds the row the same way for its whole run.
+    const int linhas =
+        bd->ExecutarSQL(QStringLiteral("UPDATE SVADBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = DT_PAGAMENTO"));
+    if (linhas <= 0) {
+        DataPagamento = DataVazia;
+        return false;
+    }
+    auto ds = bd->AbrirConsulta(QStringLiteral("SELECT DT_PAGAMENTO FROM SVADBG01_ABERTURA_RECOLHIMENTO"));
+    ds->First();
+    DataPagamento = ds->Eof() ? DataVazia : ds->Fields(0).AsDateTime();
+    return DataPagamento > 0;
 }
 
 // ------------------------------------------------------------ checks
 
-bool TMovimento::ValidarVinculoMovimento(int modo, TVinculo& v, const QString& chamador) {
+QStringList TMovimento::Conferir(const TDadosMovimento& v, qint64 pagamento, const QString& chamador) {
+    QStringList codigos;
+    // 1. A bond that failed the check chain is checked again in full.
+    if (v.validacao) {
+        TVinculo copia;
+        if (copia.CarregarPorChave(v.chave)) {
+            const QString c = copia.ValidarVinculos(false);
+            if (!c.isEmpty()) return {c};
+        }
+    }
+    // 2. A further operator account of the bond with an unconfirmed name change.
+    if (v.alteracaoPendente) codigos << QStringLiteral("0139");
+    // 3. The termination record's own amounts.
+    if (v.movimentacao != QLatin1String("I3") &&
+        v.anterior + v.rescisao + v.aviso + v.saldo + v.dissidio + v.complemento == 0)
+        codigos << QStringLiteral("0225");
+    // 4. Payment before admission.
+    if (pagamento < DiasDaData(v.chave.admissao)) codigos << QStringLiteral("0141");
+    // 5. The worker's accounts at the operator.
+    if (!(v.dissidio > 0) && v.movimentacao != QLatin1String("I3") &&
+        (v.origem.startsWith('C') || v.origem.startsWith('N')) && v.temConta) {
+        if (!v.gravacaoNula && std::llabs(pagamento - DiasDaData(v.gravacao)) > 15) codigos << QStringLiteral("0142");
+        if ((chamador == CHAMADOR_PARTICIPAR_RESP || chamador == CHAMADOR_PARTICIPAR_EMPRESA) && v.estado == 0 &&
+            v.pisComSaldo && Centavos(v.saldo) != Centavos(v.somaSaldo))
+            codigos << QStringLiteral("0454");
+    }
+    // 6. Termination more than 30 days after the payment.
+    if (v.dataMovimentacao > 0 && pagamento + 30 < DiasDaData(v.dataMovimentacao)) codigos << QStringLiteral("0223");
+    // 7. Collective agreement after the payment.
+    if (v.dataDissidio > 0 && DiasDaData(v.dataDissidio) > pagamento) codigos << QStringLiteral("0420");
+    return codigos;
+}
+
+bool TMovimento::ValidarVinculoMovimento(int modo, TVinculo& vinculo, const QString& chamador) {
     FCodigo.clear();
     FParametro.clear();
-    TArvore* a = Arvore();
-    a->CodigoMensagem.clear();
-    QString ultimo;
-    auto falha = [&](const QString& codigo) {
-        ultimo = codigo;
-        a->CodigoMensagem = codigo;
-        if (modo == mvInconsistencia) GravarInconsistencia(codigo, v);
-    };
-
-    // 1. A bond that failed the check chain is checked again in full.
-    if (v.Validacao) {
-        TVinculo copia;
-        if (copia.CarregarPorChave(v.Chave())) {
-            const QString c = copia.ValidarVinculos(false);
-            if (!c.isEmpty()) {
-                falha(c);
-                FCodigo = c;
-                return false;
-            }
-            v.Validacao = false;
-        }
-    }
-    // 2. No open movement.
-    if (!(DataPagamento > 0)) {
-        falha("0062");
-        FCodigo = "0062";
-        return false;
-    }
-    const qint64 pagamento = DiasDaData(DataPagamento);
-    // 3. A further operator account of the bond with an unconfirmed name change.
-    for (int i = 0; i < a->QuantidadeRegistros(); ++i) {
-        const TRegistroArvore& r = a->Registro(i);
-        if (r.Tipo == "C" && MesmaChave(r, v.Chave())) {
-            falha("0139");
-            break;
-        }
-    }
-    // 4. The termination record's own amounts.
-    TRescisao* resc = v.Rescisao();
-    if (!resc->ValidarValoresInformados()) falha(resc->CodigoMensagem());
-    // 5. Payment before admission.
-    if (pagamento < DiasDaData(v.Admissao)) falha("0141");
-    // 6. The worker's accounts at the operator.
-    const QString origem = resc->OrigemSaldo.trimmed().isEmpty() ? QStringLiteral("N") : resc->OrigemSaldo.trimmed();
-    if (!(resc->Dissidio > 0) && v.Movimentacao.trimmed() != "I3" &&
-        (origem.startsWith('C') || origem.startsWith('N'))) {
-        auto ds = DBUtils()->AbrirConsulta(
-            "SELECT DT_GRAVACAO_ARQUIVO, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO FROM SVADBG10_CONTA_EMPREGADO_VADR "
-            "WHERE " + v.Chave().Condicao() + " AND NU_SITUACAO_CONTA_EMPREGADO IN (0, 1, 2, 3) "
-            "ORDER BY NU_SITUACAO_CONTA_EMPREGADO, NU_EMPREGADO_NOVRA");
-        if (!ds->IsEmpty()) {
-            ds->First();
-            if (!ds->Fields(0).IsNull()) {
-                const qint64 gravacao = DiasDaData(ds->Fields(0).AsDateTime());
-                if (std::llabs(pagamento - gravacao) > 15) falha("0142");
-            }
-            if ((chamador == CHAMADOR_PARTICIPAR_RESP || chamador == CHAMADOR_PARTICIPAR_EMPRESA) &&
-                v.EstadoMovimento == 0) {
-                bool pisComSaldo = false;
-                double soma = 0;
-                for (ds->First(); !ds->Eof(); ds->Next()) {
-                    const double saldo = ds->Fields(2).AsFloat();
-                    soma += saldo;
-                    if (ds->Fields(1).AsInteger() == 2 && saldo > 0) pisComSaldo = true;
-                }
-                if (pisComSaldo && Centavos(resc->SaldoRescisorio) != Centavos(soma)) falha("0454");
+    TEscopoMovimento escopo;
+    escopo.tipo = TEscopoMovimento::Vinculo;
+    escopo.chave = vinculo.Chave();
+    const std::vector<TDadosMovimento> lidos = LerVinculos(escopo, QString(), false, false);
+    if (lidos.empty()) return true;
+    const TDadosMovimento& v = lidos.front();
+    QStringList codigos;
+    if (DataPagamento > 0) {
+        codigos = Conferir(v, DiasDaData(DataPagamento), chamador);
+    } else {
+        // The full validation still comes first.
+        if (v.validacao) {
+            TVinculo copia;
+            if (copia.CarregarPorChave(v.chave)) {
+                const QString c = copia.ValidarVinculos(false);
+                if (!c.isEmpty()) codigos << c;
             }
         }
+        if (codigos.isEmpty()) codigos << QStringLiteral("0062");
     }
-    // 7. Termination more than 30 days after the payment.
-    if (v.DataMovimentacao > 0 && pagamento + 30 < DiasDaData(v.DataMovimentacao)) falha("0223");
-    // 8. Collective agreement after the payment.
-    if (resc->DataDissidio > 0 && DiasDaData(resc->DataDissidio) > pagamento) falha("0420");
-
-    FCodigo = ultimo;
-    return ultimo.isEmpty();
+    if (modo == mvInconsistencia)
+        for (const QString& c : codigos) GravarInconsistencia(c, v);
+    FCodigo = codigos.isEmpty() ? QString() : codigos.last();
+    return codigos.isEmpty();
 }
 
 // ------------------------------------------------------------ participation
 
-void TMovimento::RetirarVinculo(const TChaveVinculo& chave) {
-    DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE " +
-                           chave.Condicao());
-    TArvore* a = Arvore();
-    for (int i = 0; i < a->QuantidadeRegistros(); ++i) {
-        const TRegistroArvore& r = a->Registro(i);
-        if (EhVinculo(r) && MesmaChave(r, chave)) {
-            a->AlterarMarca(r.No, 0);
-            break;
-        }
-    }
-}
+void TMovimento::RetirarVinculo(const TChaveVinculo& chave) { GravarEstado(chave, 0); }
 
 TResultadoParticipacao TMovimento::Participar(const TEscopoMovimento& escopo) {
     TResultadoParticipacao res;
     FCodigo.clear();
-    if (!(DataPagamento > 0)) {
+    FResponsavelLido = false;
+    TTransacaoComando transacao;
+    if (!transacao.Travar()) {
+        transacao.Desfazer();
         res.codigo = "FE0062";
         FCodigo = res.codigo;
         return res;
     }
+    const qint64 pagamento = DiasDaData(DataPagamento);
     TInconsistencia().LimparInconsistencias(INCONSISTENCIA_FECHAMENTO);
     const int modo = escopo.tipo == TEscopoMovimento::Vinculo ? mvMensagem : mvInconsistencia;
     const QString chamador = escopo.tipo == TEscopoMovimento::Vinculo  ? CHAMADOR_PARTICIPAR
                              : escopo.tipo == TEscopoMovimento::Empresa ? CHAMADOR_PARTICIPAR_EMPRESA
                                                                          : CHAMADOR_PARTICIPAR_RESP;
-    TArvore* a = Arvore();
-    for (int i : RegistrosDoEscopo(escopo)) {
-        const TRegistroArvore r = a->Registro(i);
-        if (r.Marca == 2 || r.Marca == 3) continue;
-        TVinculo v;
-        if (!v.CarregarPorChave(ChaveDoRegistro(r))) continue;
-        if (!ValidarVinculoMovimento(modo, v, chamador)) {
+    const std::vector<TDadosMovimento> vinculos =
+        LerVinculos(escopo, QStringLiteral("VINC.IC_ESTADO_MOVIMENTO IN (0, 1)"), true, true);
+    std::vector<const TDadosMovimento*> aprovados, recusados; // of state 0
+    for (const TDadosMovimento& v : vinculos) {
+        const QStringList codigos = Conferir(v, pagamento, chamador);
+        if (!codigos.isEmpty()) {
             ++res.falhas;
             if (modo == mvMensagem) {
-                res.codigo = "FE" + FCodigo;
+                // Only the cleared inconsistencies are kept.
+                transacao.Confirmar();
+                res.codigo = "FE" + codigos.last();
                 FCodigo = res.codigo;
                 return res;
             }
+            for (const QString& c : codigos) GravarInconsistencia(c, v);
+            if (v.estado == 0) recusados.push_back(&v);
             continue;
         }
-        if (r.Marca != 1) {
-            DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE " +
-                                   v.Chave().Condicao());
-            a->AlterarMarca(r.No, 1);
-            ++res.marcados;
+        if (v.estado == 0) aprovados.push_back(&v);
+    }
+    if (!aprovados.empty()) {
+        if (aprovados.size() > recusados.size()) {
+            // The whole scope at once, then the refused ones back.
+            DBUtils()->ExecutarSQL("UPDATE SVADBG04_VINCULO_EMPREGATICIO VINC SET VINC.IC_ESTADO_MOVIMENTO = 1 WHERE " +
+                                   escopo.Condicao("VINC") + " AND VINC.IC_ESTADO_MOVIMENTO = 0" + EMPRESA_DA_ARVORE);
+            for (const TDadosMovimento* v : recusados) GravarEstado(v->chave, 0);
+        } else {
+            for (const TDadosMovimento* v : aprovados) GravarEstado(v->chave, 1);
         }
     }
+    res.marcados = static_cast<int>(aprovados.size());
+    transacao.Confirmar();
     FCodigo.clear();
+    AvisarMarcas();
     return res;
 }
 
 int TMovimento::Desmarcar(const TEscopoMovimento& escopo) {
-    int n = 0;
-    TArvore* a = Arvore();
-    for (int i : RegistrosDoEscopo(escopo)) {
-        const TRegistroArvore r = a->Registro(i);
-        if (r.Marca != 1) continue;
-        RetirarVinculo(ChaveDoRegistro(r));
-        ++n;
-    }
+    FCodigo.clear();
+    TTransacaoComando transacao;
+    // Without an open movement there is no closing to wait for; bonds left
+    // marked can still be taken out.
+    transacao.Travar();
+    const int n = DBUtils()->ExecutarSQL(
+        "UPDATE SVADBG04_VINCULO_EMPREGATICIO VINC SET VINC.IC_ESTADO_MOVIMENTO = 0 WHERE " + escopo.Condicao("VINC") +
+        " AND VINC.IC_ESTADO_MOVIMENTO = 1" + EMPRESA_DA_ARVORE);
+    transacao.Confirmar();
+    AvisarMarcas();
     return n;
 }
 
@@ -344,36 +489,31 @@ int TMovimento::Desmarcar(const TEscopoMovimento& escopo) {
 bool TMovimento::ConferirFechamento() {
     FCodigo.clear();
     FRetirados.clear();
+    FConferidos = 0;
     FResponsavelLido = false;
-    TArvore* a = Arvore();
-    if (a->ContarParticipantes() == 0) return Falhar("FE0108");
+    TTransacaoComando transacao;
+    const bool aberto = transacao.Travar();
+    const std::vector<TDadosMovimento> marcados =
+        LerVinculos(TEscopoMovimento(), QStringLiteral("VINC.IC_ESTADO_MOVIMENTO = 1"), false, true);
+    if (marcados.empty()) return Falhar("FE0108");
+    if (!aberto) return Falhar("FE0062");
+    const qint64 pagamento = DiasDaData(DataPagamento);
     TInconsistencia().LimparInconsistencias(INCONSISTENCIA_FECHAMENTO);
-    std::vector<TChaveVinculo> marcados;
-    for (int i = 0; i < a->QuantidadeRegistros(); ++i) {
-        const TRegistroArvore& r = a->Registro(i);
-        if (EhVinculo(r) && r.Marca == 1) marcados.push_back(ChaveDoRegistro(r));
+    for (const TDadosMovimento& v : marcados) {
+        const QStringList codigos = Conferir(v, pagamento, CHAMADOR_FECHAMENTO);
+        if (codigos.isEmpty()) continue;
+        for (const QString& c : codigos) GravarInconsistencia(c, v);
+        GravarEstado(v.chave, 0);
+        FRetirados.push_back(v.chave);
     }
-    for (const TChaveVinculo& c : marcados) {
-        TVinculo v;
-        if (!v.CarregarPorChave(c)) continue;
-        if (!ValidarVinculoMovimento(mvInconsistencia, v, CHAMADOR_FECHAMENTO)) {
-            RetirarVinculo(c);
-            FRetirados.push_back(c);
-        }
+    transacao.Confirmar();
+    if (!FRetirados.empty()) {
+        AvisarMarcas();
+        return Falhar("FE0368");
     }
-    if (!FRetirados.empty()) return Falhar("FE0368");
+    FConferidos = static_cast<int>(marcados.size());
     FCodigo.clear();
     return true;
-}
-
-void TMovimento::ConcluirFechamento() {
-    TArvore* a = Arvore();
-    std::vector<TNoArvore*> nos;
-    for (int i = 0; i < a->QuantidadeRegistros(); ++i) {
-        const TRegistroArvore& r = a->Registro(i);
-        if (EhVinculo(r) && r.Marca == 1) nos.push_back(r.No);
-    }
-    for (TNoArvore* no : nos) a->AlterarMarca(no, 2);
 }
 
 // ------------------------------------------------------------ withdrawal
@@ -414,10 +554,6 @@ int TMovimento::RetirarFechamento(const TEscopoMovimento& escopo) {
         FCodigo = "0144";
         throw;
     }
-    TArvore* a = Arvore();
-    for (int i : RegistrosDoEscopo(escopo)) {
-        const TRegistroArvore& r = a->Registro(i);
-        if (r.Marca == 2 || r.Marca == 3) a->AlterarMarca(r.No, 0);
-    }
+    AvisarMarcas();
     return n;
 }

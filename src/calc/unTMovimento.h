@@ -5,10 +5,16 @@
 // the termination file, the end of the movement and the withdrawal of a
 // closing (state 2 or 3 -> 0 with the stored lines cleared).
 //
-// Everything here works on the process tree (Arvore()), which keeps the marks
-// of the bonds, and on the database; nothing is shown: every refusal leaves a
-// message code (with the screen prefix "FE" where the screen shows it) for the
-// window or the command line to show.
+// Everything here works on the database alone, a whole scope at a time: the
+// bonds of the scope are read with one query (their termination data, their
+// operator accounts and pending name changes with one more), the rules are
+// applied in memory and the states are written with set statements, in one
+// transaction per command that first holds the open movement's row, the same
+// lock the closing takes; so a marking and a closing never interleave, and a
+// marking after the movement ended changes nothing. Nothing is shown: every
+// refusal leaves a message code (with the screen prefix "FE" where the screen
+// shows it) for the window or the command line to show. A window that keeps
+// the marks on screen is told after each change (see DefinirAvisoMarcas).
 #include "registry/unTChaveVinculo.h"
 #include "registry/unTVinculo.h"
 #include "store/unTData.h"
@@ -18,8 +24,6 @@
 #include <functional>
 #include <vector>
 
-class TNoArvore;
-struct TRegistroArvore;
 
 // How a failing bond check is handled.
 enum TModoValidacao {
@@ -41,10 +45,18 @@ struct TEscopoMovimento {
     qint64 inscricao = 0;
     TChaveVinculo chave; // bond scope
 
-    static TEscopoMovimento DoNo(const TNoArvore* no);
-    // The tree node of the scope (the root for Todos); null when absent.
-    TNoArvore* No() const;
+    // The scope's condition over the bond table under the alias (every bond
+    // for Todos).
+    QString Condicao(const QString& alias) const;
+    // Whether the company (state "E" or "A") or the bond of a company in those
+    // states exists; always true for Todos.
+    bool Existe() const;
 };
+
+// Tells whoever shows the bonds' marks (the main window's tree) that the
+// states in the database changed; nothing is installed in the command line.
+void DefinirAvisoMarcas(std::function<void()> aviso);
+void AvisarMarcas();
 
 // The outcome of a participation run.
 struct TResultadoParticipacao {
@@ -67,36 +79,40 @@ public:
     bool ValidarDataPagamento(TDateTime data);
     // Deletes the opening row and clears DataPagamento.
     static void EncerrarMovimento();
+    // Holds the open movement's row inside the caller's transaction (waits for
+    // a closing or a marking of another connection; a conflict throws). False
+    // when there is no open movement; DataPagamento then follows the database.
+    static bool TravarMovimento();
 
     // ------------------------------------------------------------ checks
-    // Runs the movement checks of a loaded bond. Mode 2 records one
+    // Runs the movement checks of a bond (as stored). Mode 2 records one
     // inconsistency of file kind 3 per failing check. Every check after a
     // failing one still runs, except after the bond's full validation and the
-    // missing payment date. The last failing code goes to the tree's
-    // CodigoMensagem and to CodigoMensagem().
+    // missing payment date. The last failing code goes to CodigoMensagem().
     bool ValidarVinculoMovimento(int modo, TVinculo& vinculo, const QString& chamador);
 
     // ----------------------------------------------------- participation
     // Marks the bonds of the scope that are in state 0 or 1 and pass the
     // check. A single bond is checked in mode 1 (a failure leaves "FE" + code
-    // and marks nothing); a company or everything in mode 2.
+    // and marks nothing); a company or everything in mode 2. One transaction:
+    // a failure of the database marks nothing and throws.
     TResultadoParticipacao Participar(const TEscopoMovimento& escopo);
-    // Unmarks the bonds of the scope in state 1.
+    // Unmarks the bonds of the scope in state 1 (one transaction, holding the
+    // movement's row when there is one).
     int Desmarcar(const TEscopoMovimento& escopo);
-    // Takes one bond out of the movement (state 0) in the database and the tree.
+    // Takes one bond out of the movement (state 0).
     static void RetirarVinculo(const TChaveVinculo& chave);
 
     // ------------------------------------------------------------ closing
     // The checks of the closing: "FE0108" with no participating bond; every
-    // participating bond checked again in mode 2 ("FECHAMENTO"), a failing
-    // bond taken out of the movement at once; "FE0368" when any failed.
-    // True when the closing may go on to its confirmations.
+    // participating bond checked again in mode 2 ("FECHAMENTO"), the failing
+    // ones taken out of the movement in the same transaction; "FE0368" when
+    // any failed. True when the closing may go on to its confirmations.
     bool ConferirFechamento();
     // Bonds taken out by the last ConferirFechamento.
     const std::vector<TChaveVinculo>& Retirados() const { return FRetirados; }
-    // After a successful generation: every participating bond of the tree is
-    // closed (state 2, image 23) and its company's mark recomputed.
-    static void ConcluirFechamento();
+    // Bonds marked (state 1) when the last ConferirFechamento passed.
+    int Conferidos() const { return FConferidos; }
 
     // ------------------------------------------------------ withdrawal
     // Withdraws the closing of the scope's bonds in state 2 or 3, in one
@@ -113,20 +129,46 @@ public:
     // Records one inconsistency of file kind 3 for the bond.
     void GravarInconsistencia(const QString& codigo, TVinculo& vinculo);
 
+    // What the checks read of one bond.
+    struct TDadosMovimento {
+        TChaveVinculo chave;
+        int estado = 0;
+        bool validacao = false;           // failed the check chain: checked again in full
+        QString movimentacao;
+        TDateTime dataMovimentacao = DataVazia;
+        double anterior = 0, rescisao = 0, aviso = 0, saldo = 0, dissidio = 0, complemento = 0;
+        TDateTime dataDissidio = DataVazia;
+        QString origem;                   // "N" when blank
+        bool alteracaoPendente = false;   // an operator account with an unconfirmed name change
+        bool temConta = false;            // an account in situation 0..3
+        bool gravacaoNula = true;         // recording date of the first such account
+        TDateTime gravacao = DataVazia;
+        double somaSaldo = 0;             // balances of those accounts
+        bool pisComSaldo = false;         // one of them in PIS situation 2 with a balance
+        QString nome, razaoSocial;
+    };
+    // The bonds of the scope (companies in state "E" or "A" only when
+    // soArvore), whose state satisfies the SQL condition over VINC (empty: any):
+    // in the navigation order (company name, worker name, key) when
+    // ordemNomes, else in key order (admission before category); two queries.
+    static std::vector<TDadosMovimento> LerVinculos(const TEscopoMovimento& escopo, const QString& estados,
+                                                    bool soArvore, bool ordemNomes);
+    // The failing codes of one bond, in the order of the checks (one code at
+    // most after the full validation).
+    QStringList Conferir(const TDadosMovimento& v, qint64 pagamento, const QString& chamador);
+    // Records an inconsistency of file kind 3 for the bond.
+    void GravarInconsistencia(const QString& codigo, const TDadosMovimento& v);
+
 private:
     bool Falhar(const QString& codigo, const QString& parametro = QString());
-    // The bond records of the scope in the tree, in list order.
-    static std::vector<int> RegistrosDoEscopo(const TEscopoMovimento& escopo);
 
     QString FCodigo;
     QString FParametro;
     TIdentificacaoResponsavel FResponsavel;
     bool FResponsavelLido = false;
     std::vector<TChaveVinculo> FRetirados;
+    int FConferidos = 0;
 };
-
-// The chave of a tree record.
-TChaveVinculo ChaveDoRegistro(const TRegistroArvore& r);
 
 // ----------------------------------------------------------------------------
 // Hand-over from the closing to the generation of the termination file.
@@ -134,11 +176,11 @@ TChaveVinculo ChaveDoRegistro(const TRegistroArvore& r);
 // Once the closing checks passed and the user confirmed and gave the
 // declaration, the closing calls the generation installed here, on the thread
 // of the caller, with the main window's commands locked. The generation runs
-// over the bonds marked in the tree on DataPagamento. It answers true when the
-// file was generated: it has then ended the movement (EncerrarMovimento) and
-// put the generated bonds in state 2 in the database; the closing afterwards
-// brings the tree along (ConcluirFechamento). False: nothing generated, nothing
-// changed (its own inconsistencies and messages are its business).
+// over the bonds marked in the database on DataPagamento. It answers true when
+// the file was generated: it has then ended the movement (EncerrarMovimento)
+// and put the generated bonds in state 2 in the database; the window's marks
+// follow the database afterwards. False: nothing generated, nothing changed
+// (its own inconsistencies and messages are its business).
 class IGeracaoRescisorio {
 public:
     virtual ~IGeracaoRescisorio() = default;

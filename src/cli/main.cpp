@@ -20,7 +20,6 @@
 #include "registry/unTTrabalhador.h"
 #include "registry/unTVinculo.h"
 #include "calc/unTCalculo.h"
-#include "app/unTArvore.h"
 #include "calc/unTMovimento.h"
 #include "guides/unTArqRetornoGuia.h"
 #include "files/out/unTReciboProtocolo.h"
@@ -682,6 +681,9 @@ void ImprimirInconsistenciasMovimento() {
                 << ";" << inc.DescricaoMensagem().trimmed() << "\n";
 }
 
+int MovimentoEscopo(TMovimento& movimento, const QString& sub, const TEscopoMovimento& escopo,
+                    const std::function<int(const QString&, const QString&)>& recusa);
+
 int MovimentoCli(TIbxUtils&, const QStringList& todos) {
     if (todos.isEmpty()) {
         Erro() << QString::fromUtf8(AJUDA_MOVIMENTO);
@@ -726,20 +728,31 @@ int MovimentoCli(TIbxUtils&, const QStringList& todos) {
     }
     TEscopoMovimento escopo;
     if (sub == "conferir" ? !args.isEmpty() : !LerEscopo(args, escopo)) return uso();
-    if (!Arvore()->CarregarArvore()) {
-        Erro() << (Arvore()->UltimoErro().isEmpty() ? QStringLiteral("Nenhuma empresa cadastrada.")
-                                                    : Arvore()->UltimoErro())
-               << "\n";
+    if (TNegocio::Contar(DBUtils(), QStringLiteral("SELECT COUNT(*) FROM SVADBG02_EMPRESA")) == 0) {
+        Erro() << "Nenhuma empresa cadastrada.\n";
         return 1;
     }
-    if (escopo.tipo != TEscopoMovimento::Todos && !escopo.No()) {
+    if (!escopo.Existe()) {
         Erro() << (escopo.tipo == TEscopoMovimento::Empresa ? "Empresa não encontrada: " : "Vínculo não encontrado: ")
                << args.value(1) << "\n";
         return 1;
     }
+    // Each command is one transaction; a conflict with another seat (a
+    // closing or a marking running there) leaves everything as it was.
+    try {
+        return MovimentoEscopo(movimento, sub, escopo, recusa);
+    } catch (const std::exception& e) {
+        Erro() << QString::fromUtf8(e.what()) << "\n";
+        if (sub != "retirar") Erro() << "Nada foi gravado.\n";
+        return 1;
+    }
+}
+
+int MovimentoEscopo(TMovimento& movimento, const QString& sub, const TEscopoMovimento& escopo,
+                    const std::function<int(const QString&, const QString&)>& recusa) {
     if (sub == "participar") {
         const TResultadoParticipacao r = movimento.Participar(escopo);
-        if (!r.codigo.isEmpty()) return recusa(r.codigo);
+        if (!r.codigo.isEmpty()) return recusa(r.codigo, QString());
         Saida() << "MARCADOS;" << r.marcados << "\nRECUSADOS;" << r.falhas << "\n";
         if (r.falhas > 0) {
             ImprimirInconsistenciasMovimento();
@@ -764,9 +777,9 @@ int MovimentoCli(TIbxUtils&, const QStringList& todos) {
     if (sub == "conferir") {
         if (!movimento.ConferirFechamento()) {
             if (movimento.CodigoMensagem() == "FE0368") ImprimirInconsistenciasMovimento();
-            return recusa(movimento.CodigoMensagem());
+            return recusa(movimento.CodigoMensagem(), QString());
         }
-        Saida() << "Fechamento conferido: " << Arvore()->ContarMarcas(1, 1)
+        Saida() << "Fechamento conferido: " << movimento.Conferidos()
                 << " vínculo(s) pronto(s) para a geração do arquivo.\n";
         return 0;
     }
@@ -774,7 +787,7 @@ int MovimentoCli(TIbxUtils&, const QStringList& todos) {
     TSimulacao simulacao;
     if (!simulacao.Simular(escopo)) {
         if (simulacao.CodigoMensagem() == "FE0368") ImprimirInconsistenciasMovimento();
-        return recusa(simulacao.CodigoMensagem());
+        return recusa(simulacao.CodigoMensagem(), QString());
     }
     Saida() << "EMPRESA;TIPO;INSCRICAO;RAZAO_SOCIAL;DATA_PAGAMENTO;VALOR\n";
     for (const TEmpresaSimulada& e : simulacao.Empresas())
@@ -819,15 +832,17 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
         Erro() << "Não há movimento aberto.\n";
         return 1;
     }
-    if (!Arvore()->CarregarArvore()) {
-        Erro() << (Arvore()->UltimoErro().isEmpty() ? QStringLiteral("Nenhuma empresa cadastrada.")
-                                                    : Arvore()->UltimoErro())
-               << "\n";
-        return 1;
-    }
     {
         TMovimento movimento;
-        if (!movimento.ConferirFechamento()) {
+        bool conferido = false;
+        try {
+            conferido = movimento.ConferirFechamento();
+        } catch (const std::exception& e) {
+            Erro() << QString::fromUtf8(e.what()) << "\n";
+            Erro() << "Fechamento não concluído; nada foi gravado.\n";
+            return 1;
+        }
+        if (!conferido) {
             if (movimento.CodigoMensagem() == "FE0368") ImprimirInconsistenciasMovimento();
             Erro() << TextoMensagem(movimento.CodigoMensagem()) << "\n";
             return 1;

@@ -1,5 +1,6 @@
 #include "registry/unTVinculo.h"
 
+#include "registry/unTChavesEmMemoria.h"
 #include "registry/unTEmpresa.h"
 #include "registry/unTInconsistencia.h"
 #include "registry/unTRescisao.h"
@@ -204,6 +205,8 @@ bool TVinculo::ValidarAdmissao(bool comTrabalhador, const QList<TAdmissaoArquivo
             if (r.pis == PIS && ClasseData(r.admissao) == cdValida && DiaDe(r.admissao) < DiaDe(nascimento))
                 return Falhar("0443");
     }
+    if (const TChavesRegistroEmMemoria* m = TChavesRegistroEmMemoria::Ativas())
+        return m->AdmissaoAntes(PIS, DiaDe(nascimento)) ? Falhar("0443") : true;
     try {
         if (Contar("SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = " + QString::number(PIS) +
                    " AND DT_ADMISSAO_VINCULO < " + TUtilitarios::SqlData(nascimento)) > 0)
@@ -248,6 +251,8 @@ bool TVinculo::ValidarDataMovimentacao() {
     if (ClasseData(DataOpcao) == cdValida && mov < DiaDe(DataOpcao)) return Falhar("0426");
     if (ClasseData(Admissao) == cdValida && mov < DiaDe(Admissao)) return Falhar("0175");
     if (mov < DiaDe(Dia(1998, 2, 16))) return Falhar("0393");
+    if (const TChavesRegistroEmMemoria* m = TChavesRegistroEmMemoria::Ativas())
+        return m->MaiorCompetencia(Chave()) > AnoMes(DataMovimentacao) ? Falhar("0441") : true;
     try {
         if (Contar("SELECT COUNT(*) FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + Chave().Condicao() +
                    " AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > " + QString::number(AnoMes(DataMovimentacao))) > 0)

@@ -1,4 +1,8 @@
 #include "store/unTNegocio.h"
+#include "store/unTReferenciasEmMemoria.h"
+
+#include <QHash>
+#include <QRegularExpression>
 
 TNegocio::TNegocio() : FSessao(DBUtils()) {}
 
@@ -6,13 +10,62 @@ TNegocio::~TNegocio() {
     if (FDataSet) FDataSet->Clear();
 }
 
-int TNegocio::Contar(TDBUtils* sessao, const QString& sql) {
-    auto ds = sessao->AbrirConsulta(sql);
-    ds->First();
-    return ds->Eof() ? 0 : ds->Fields(0).AsInteger();
+namespace {
+
+struct TMemoriaReferencias {
+    int ativos = 0;
+    QHash<QString, int> contagens;
+    QHash<QString, bool> existencias;
+};
+TMemoriaReferencias& Memoria() {
+    thread_local TMemoriaReferencias m;
+    return m;
 }
 
-bool TNegocio::Existe(TDBUtils* sessao, const QString& sql) { return !sessao->AbrirConsulta(sql)->IsEmpty(); }
+// A lookup whose every table is a reference table.
+bool SoReferencias(const QString& sql) {
+    static const QRegularExpression tabela(QStringLiteral("\\bSVADB([A-Z])\\d"));
+    bool alguma = false;
+    for (auto it = tabela.globalMatch(sql); it.hasNext();) {
+        if (it.next().captured(1) != QLatin1String("T")) return false;
+        alguma = true;
+    }
+    return alguma;
+}
+
+} // namespace
+
+TReferenciasEmMemoria::TReferenciasEmMemoria() { ++Memoria().ativos; }
+TReferenciasEmMemoria::~TReferenciasEmMemoria() {
+    if (--Memoria().ativos == 0) {
+        Memoria().contagens.clear();
+        Memoria().existencias.clear();
+    }
+}
+
+int TNegocio::Contar(TDBUtils* sessao, const QString& sql) {
+    const bool guardar = Memoria().ativos > 0 && SoReferencias(sql);
+    if (guardar) {
+        const auto it = Memoria().contagens.constFind(sql);
+        if (it != Memoria().contagens.constEnd()) return *it;
+    }
+    auto ds = sessao->AbrirConsulta(sql);
+    ds->First();
+    const int n = ds->Eof() ? 0 : ds->Fields(0).AsInteger();
+    if (guardar) Memoria().contagens.insert(sql, n);
+    return n;
+}
+
+bool TNegocio::Existe(TDBUtils* sessao, const QString& sql) {
+    const bool guardar = Memoria().ativos > 0 && SoReferencias(sql);
+    if (guardar) {
+        const auto it = Memoria().existencias.constFind(sql);
+        if (it != Memoria().existencias.constEnd()) return *it;
+    }
+    const bool existe = !sessao->AbrirConsulta(sql)->IsEmpty();
+    if (guardar) Memoria().existencias.insert(sql, existe);
+    return existe;
+}
 
 void TNegocio::Limpar() {}
 

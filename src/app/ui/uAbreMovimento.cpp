@@ -258,7 +258,7 @@ void TfrmAbreMovimento::Fechamento() {
     }
     emit GeracaoEmAndamento(false);
     MostrarData();
-    if (sucesso) TMovimento::ConcluirFechamento();
+    if (sucesso) Arvore()->SeguirMarcas();
     emit MovimentoAlterado();
 }
 

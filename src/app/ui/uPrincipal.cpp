@@ -264,6 +264,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     DefinirRecargaArvore([](bool comProgresso) {
         if (TfrmPrincipal* j = JanelaRecarga()) j->RecarregarArvore(comProgresso);
     });
+    // The movement works on the database; the tree's marks follow it.
+    DefinirAvisoMarcas([] { Arvore()->SeguirMarcas(); });
 
     setFixedSize(LARGURA, ALTURA);
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -295,6 +297,7 @@ TfrmPrincipal::~TfrmPrincipal() {
     if (JanelaRecarga() == this) {
         JanelaRecarga() = nullptr;
         DefinirRecargaArvore({});
+        DefinirAvisoMarcas({});
     }
     delete FPopup;
 }
@@ -995,7 +998,7 @@ void TfrmPrincipal::Marcar(bool todos) {
         return;
     }
     if (!todos && (!no || no->Nivel() > 2)) return;
-    const TEscopoMovimento escopo = todos ? TEscopoMovimento() : TEscopoMovimento::DoNo(no);
+    const TEscopoMovimento escopo = todos ? TEscopoMovimento() : EscopoDoNo(no);
     TMovimento movimento;
     const TResultadoParticipacao r = movimento.Participar(escopo);
     AtualizarMenus();
@@ -1022,7 +1025,7 @@ void TfrmPrincipal::Desmarcar(bool todos) {
         return;
     }
     if (!todos && (!no || no->Nivel() > 2)) return;
-    TMovimento().Desmarcar(todos ? TEscopoMovimento() : TEscopoMovimento::DoNo(no));
+    TMovimento().Desmarcar(todos ? TEscopoMovimento() : EscopoDoNo(no));
     AtualizarMenus();
 }
 
@@ -1035,14 +1038,14 @@ void TfrmPrincipal::RetirarFechamento() {
                                                      BOTOES_SIM_NAO, bNao, 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (resposta != mrYes) return;
-    TMovimento().RetirarFechamento(TEscopoMovimento::DoNo(no));
+    TMovimento().RetirarFechamento(EscopoDoNo(no));
     AtualizarMenus();
 }
 
 void TfrmPrincipal::Simulacao() {
     TNoArvore* no = NoSelecionado();
     if (!no || no->Nivel() > 2) return;
-    SimularMovimento(this, TEscopoMovimento::DoNo(no));
+    SimularMovimento(this, EscopoDoNo(no));
     AtualizarMenus();
 }
 

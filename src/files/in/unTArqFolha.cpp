@@ -11,6 +11,8 @@
 #include "registry/unTRescisao.h"
 #include "registry/unTResponsavel.h"
 #include "registry/unTTrabalhador.h"
+#include "registry/unTChavesEmMemoria.h"
+#include "store/unTReferenciasEmMemoria.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
 #include "store/unTUtilitarios.h"
@@ -337,7 +339,7 @@ void TArqFolha::MontarChaves() {
             }
             if (tipo == REG_TRABALHADOR) {
                 const QString pis = C(l, 33, 11);
-                if (Numerico(pis)) FAdmissoes.append({pis.toLongLong(), DataDoCampo(C(l, 44, 8))});
+                if (Numerico(pis)) FAdmissoes[pis.toLongLong()].append({pis.toLongLong(), DataDoCampo(C(l, 44, 8))});
             }
             break;
         }
@@ -478,6 +480,10 @@ bool TArqFolha::ChavesDaLinha(int i) {
 // --------------------------------------------------------- content stage
 
 bool TArqFolha::EtapaConteudo() {
+    // Neither the reference tables nor the registry change while the records
+    // are checked: their lookups are answered from memory.
+    TReferenciasEmMemoria referencias;
+    TChavesRegistroEmMemoria chaves(Sessao());
     const int n = static_cast<int>(FLinhas.size());
     for (int i = 0; i < n; ++i) {
         if (Parar()) return false;
@@ -670,7 +676,10 @@ void TArqFolha::ValidarTrabalhador(int i) {
     if (!Numerico(tomador)) Registrar(i, 11, QStringLiteral("Inscrição Tomador: ") + tomador);
     else if (!v.ValidarInscricaoTomador()) falha(v, tomador);
     // Admission, with the other worker records of the same PIS.
-    if (!v.ValidarAdmissao(true, &FAdmissoes))
+    // Only the records of the same PIS can refuse the admission.
+    static const QList<TAdmissaoArquivo> nenhuma;
+    const auto mesmoPis = FAdmissoes.constFind(v.PIS);
+    if (!v.ValidarAdmissao(true, mesmoPis == FAdmissoes.constEnd() ? &nenhuma : &*mesmoPis))
         falha(v, v.CodigoMensagem() == QLatin1String("0443") ? C(l, 139, 8) : C(l, 44, 8));
     if (!v.ValidarCategoria()) falha(v, C(l, 52, 2));
     if (!t.ValidarNome()) falha(t, C(l, 54, 70));

@@ -156,7 +156,7 @@ private:
     int FTrabCategoria = 0;
     TValoresTrabalhador FUltimoTrabalhador;
     QSet<QString> FCompetencias;
-    QList<TAdmissaoArquivo> FAdmissoes;
+    QHash<qint64, QList<TAdmissaoArquivo>> FAdmissoes; // the file's worker admissions by PIS
     QString FFPASEmpresa;
 
     // Working objects.
