@@ -4,6 +4,8 @@
 // doubles, and each amount keeps the cut it is written with.
 #include "common/TolvTeste.h"
 #include "calc/unTCalculo.h"
+#include "calc/unTContaSaldoTrabalhador.h"
+#include "registry/unTComplementoSaldo.h"
 #include "files/out/unTArquivo.h"
 #include "files/out/unTBlocoRescisorio.h"
 #include "files/out/unTLayoutRescisorio.h"
@@ -150,6 +152,51 @@ private slots:
         // The amounts are drift-prone: the sum of their doubles, cut, misses
         // the integer sum somewhere along the way.
         QVERIFY2(derivas > 0, "the amounts chosen no longer show a drift of doubles");
+    }
+
+    // Sums the database makes of stored amounts (fund-account balances,
+    // complement deposits) add whole cents: 0.1 + 0.2 is 0.3 exactly, and
+    // hundreds of drift-prone amounts give the integer sum.
+    void somasDoBanco_data() {
+        QTest::addColumn<QStringList>("valores");
+        QTest::newRow("0,1 + 0,2") << QStringList{"0.1", "0.2"};
+        QTest::newRow("0,07 x 3") << QStringList{"0.07", "0.07", "0.07"};
+        QStringList muitos;
+        for (int i = 0; i < 300; ++i) muitos << TextoDosCentavos(123456789 + i * 7);
+        QTest::newRow("300 valores") << muitos;
+    }
+    void somasDoBanco() {
+        QFETCH(QStringList, valores);
+        TIbxUtils& bd = amb->Sessao();
+        bd.ExecutarSQL("DELETE FROM SVADBG10_CONTA_EMPREGADO_VADR");
+        bd.ExecutarSQL("DELETE FROM SVADBG07_COMPLEMENTO_SALDO");
+        bd.ExecutarSQL("DELETE FROM SVADBG06_INFORMACAO_RESCISAO");
+        const QString chave = "1, 11222333000181, 12345678901, 1, '2015-03-02'";
+        bd.ExecutarSQL("INSERT INTO SVADBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                       "NU_CATEGORIA, DT_ADMISSAO_VINCULO) VALUES (" + chave + ")");
+        qint64 esperado = 0;
+        for (int i = 0; i < valores.size(); ++i) {
+            esperado += CentavosDoTexto(valores.at(i));
+            bd.ExecutarSQL("INSERT INTO SVADBG10_CONTA_EMPREGADO_VADR (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_NOVRA, NU_SITUACAO_PIS, "
+                           "VR_SALDO_RESCISORIO) VALUES (" + chave + ", '" + QString::number(i) + "', 1, " +
+                           valores.at(i) + ")");
+            bd.ExecutarSQL("INSERT INTO SVADBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                           "VR_DEPOSITO) VALUES (" + chave + ", 1, " + QString::number(1970 + i) + ", 1, " +
+                           valores.at(i) + ")");
+        }
+        const TChaveVinculo vinculo{1, 11222333000181LL, 12345678901LL, 1, QDateParaData(QDate(2015, 3, 2))};
+        const double soma = TContaSaldoTrabalhador::SomaSaldos(vinculo);
+        QVERIFY2(soma == Dinheiro::ParaReais(esperado), qPrintable(QString::number(soma, 'g', 17)));
+
+        TComplementoSaldo c;
+        c.DefinirChave(vinculo);
+        QVERIFY(c.AtualizarTotal());
+        auto ds = bd.AbrirConsulta("SELECT VR_DEPOSITO_CMPLO_SALDO FROM SVADBG06_INFORMACAO_RESCISAO");
+        ds->First();
+        QVERIFY2(ds->Fields(0).AsFloat() == Dinheiro::ParaReais(esperado),
+                 qPrintable(QString::number(ds->Fields(0).AsFloat(), 'g', 17)));
     }
 
     // A calculation's total is the integer sum of its twenty amounts.

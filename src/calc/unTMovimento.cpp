@@ -6,6 +6,7 @@
 #include "registry/unTInconsistencia.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTTrabalhador.h"
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -21,8 +22,6 @@ bool MesmaChave(const TRegistroArvore& r, const TChaveVinculo& c) {
     return r.TipoInscricao == c.tipoInscricao && r.Inscricao == c.inscricao && r.PIS == c.pis &&
            r.Categoria == c.categoria && DiasDaData(r.DataAdmissao) == DiasDaData(c.admissao);
 }
-
-qint64 Centavos(double v) { return static_cast<qint64>(std::llround(v * 100)); }
 
 IGeracaoRescisorio*& Geracao() {
     static IGeracaoRescisorio* g = nullptr;
@@ -254,13 +253,13 @@ bool TMovimento::ValidarVinculoMovimento(int modo, TVinculo& v, const QString& c
             if ((chamador == CHAMADOR_PARTICIPAR_RESP || chamador == CHAMADOR_PARTICIPAR_EMPRESA) &&
                 v.EstadoMovimento == 0) {
                 bool pisComSaldo = false;
-                double soma = 0;
+                qint64 soma = 0; // cents
                 for (ds->First(); !ds->Eof(); ds->Next()) {
                     const double saldo = ds->Fields(2).AsFloat();
-                    soma += saldo;
+                    soma += Dinheiro::ParaCentavos(saldo);
                     if (ds->Fields(1).AsInteger() == 2 && saldo > 0) pisComSaldo = true;
                 }
-                if (pisComSaldo && Centavos(resc->SaldoRescisorio) != Centavos(soma)) falha("0454");
+                if (pisComSaldo && Dinheiro::ParaCentavos(resc->SaldoRescisorio) != soma) falha("0454");
             }
         }
     }

@@ -9,6 +9,7 @@
 // the cents the amount is written with in a file or a report.
 #include "store/unTUtilitarios.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <cmath>
 
@@ -31,6 +32,15 @@ qint64 Somar(const Lista& valores) {
     qint64 total = 0;
     for (double v : valores) total += ParaCentavos(v);
     return total;
+}
+
+// The SQL of the sum of a column (or expression) of amounts, added as whole
+// cents: each stored amount is taken as its nearest cents (an amount stored
+// with two decimals is exactly that) and the integers are summed; the result
+// is in reais again. NULL when every row is NULL, as SUM.
+inline QString SqlSoma(const QString& expressao) {
+    return QStringLiteral("(CAST(SUM(CAST(ROUND((") + expressao +
+           QStringLiteral(") * 100, 0) AS BIGINT)) AS DOUBLE PRECISION) / 100)");
 }
 
 } // namespace Dinheiro
