@@ -82,7 +82,9 @@ QStringList FolhaRica(const QDate& pagamento, int& vinculos) {
             }
             // A collective agreement: no balance and no pay of the months.
             const bool acordo = g % 10 == 3;
-            t.saldo = acordo ? 0 : (25000007 + (g * 123457LL) % 90000000) / 100.0;
+            // Balances that put each company's deposits between 8.4 and 9.9
+            // million reais, where a sum of doubles has the least room.
+            t.saldo = acordo ? 0 : (12300007 + (g * 102953LL) % 3000000) / 100.0;
             if (acordo) t.anterior = t.doMes = 0;
             trabalhadores[e] << t;
             if (g % SEGUNDO_VINCULO_A_CADA == 0) trabalhadores[(e + 1) % EMPRESAS] << t;
@@ -122,6 +124,7 @@ class TesteProcessoGuiasOperador : public QObject {
     std::unique_ptr<TAmbienteTeste> amb;
     QStringList enviado; // the termination file as the register keeps it
     QStringList retorno; // the operator's processed-guides file of it
+    QStringList proprio; // the same answer in the layout we send (every record at 533)
     QString identificador;
     int vinculos = 0;
     QDate pagamento;
@@ -177,6 +180,14 @@ private slots:
             }
             retorno << l;
         }
+        proprio = enviado;
+        for (QString& l : proprio)
+            if (l.startsWith("10")) {
+                Trocar(l, 261, "104");
+                Trocar(l, 264, "01234");
+                Trocar(l, 269, "15122026");
+                Trocar(l, 277, "16122026");
+            }
     }
     void cleanupTestCase() { amb.reset(); }
 
@@ -247,28 +258,30 @@ private slots:
         QTest::addColumn<int>("posicao");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("codigo");
-        QTest::newRow("registro de 533 fora da empresa") << "40" << 0 << "533" << "0410";
-        QTest::newRow("registro de 501") << "42" << 0 << "501" << "0410";
-        QTest::newRow("10 cnae fora da tabela") << "10" << 210 << "9999999" << "0140";
-        QTest::newRow("40 cbo fora da tabela") << "40" << 172 << "999999" << "0337";
-        QTest::newRow("00 pagamento num sabado") << "00" << 305 << "sabado" << "0397";
-        QTest::newRow("44 mes 13") << "44" << 54 << "202613" << "0034";
-        QTest::newRow("44 ano 1966") << "44" << 54 << "196605" << "0102";
-        QTest::newRow("44 antes da opcao") << "44" << 54 << "201401" << "0395";
-        QTest::newRow("44 depois da movimentacao") << "44" << 54 << "202612" << "0411";
-        QTest::newRow("44 no futuro") << "44" << 54 << "202703" << "0411";
-        QTest::newRow("44 valor zero") << "44" << 60 << QString(15, u'0') << "0356";
-        QTest::newRow("44 valor sem competencia") << "44" << 54 << "000000" << "0355";
-        QTest::newRow("44 competencia repetida") << "44" << 75 << "202601" << "0292";
-        QTest::newRow("45 mes 00") << "45" << 54 << "202600" << "0034";
-        QTest::newRow("10 bloco com letras") << "10" << 285 << "12X4" << "0011";
+        QTest::addColumn<bool>("operador"); // the operator's layout, else ours
+        QTest::newRow("registro de 533 fora da empresa") << "40" << 0 << "533" << "0410" << true;
+        QTest::newRow("registro de 501") << "42" << 0 << "501" << "0410" << true;
+        QTest::newRow("10 cnae fora da tabela") << "10" << 210 << "9999999" << "0140" << false;
+        QTest::newRow("40 cbo fora da tabela") << "40" << 172 << "999999" << "0337" << false;
+        QTest::newRow("00 pagamento num sabado") << "00" << 305 << "sabado" << "0397" << false;
+        QTest::newRow("44 mes 13") << "44" << 54 << "202613" << "0034" << false;
+        QTest::newRow("44 ano 1966") << "44" << 54 << "196605" << "0102" << false;
+        QTest::newRow("44 antes da opcao") << "44" << 54 << "201401" << "0395" << false;
+        QTest::newRow("44 depois da movimentacao") << "44" << 54 << "202612" << "0411" << false;
+        QTest::newRow("44 no futuro") << "44" << 54 << "202703" << "0411" << false;
+        QTest::newRow("44 valor zero") << "44" << 60 << QString(15, u'0') << "0356" << false;
+        QTest::newRow("44 valor sem competencia") << "44" << 54 << "000000" << "0355" << false;
+        QTest::newRow("44 competencia repetida") << "44" << 75 << "202601" << "0292" << false;
+        QTest::newRow("45 mes 00 no leiaute do operador") << "45" << 54 << "202600" << "0034" << true;
+        QTest::newRow("10 bloco com letras no leiaute do operador") << "10" << 285 << "12X4" << "0011" << true;
     }
     void registroRuimRecusaTudo() {
         QFETCH(QString, tipo);
         QFETCH(int, posicao);
         QFETCH(QString, valor);
         QFETCH(QString, codigo);
-        QStringList linhas = retorno;
+        QFETCH(bool, operador);
+        QStringList linhas = operador ? retorno : proprio;
         int i = 0;
         while (!linhas.at(i).startsWith(tipo)) ++i;
         QString& l = linhas[i];
@@ -291,7 +304,7 @@ private slots:
 
     // A refusal of the whole file names line 0, and the row stores line 0.
     void inconsistenciaDaLinhaZero() {
-        QStringList linhas = retorno;
+        QStringList linhas = proprio;
         linhas.removeLast();
         const Resultado r = Carregar(linhas);
         QCOMPARE(r.codigo, 1);
@@ -304,8 +317,9 @@ private slots:
     }
 
     // The operator's file loads: every bond processed, every company guide
-    // with the bank, branch and dates; loaded again in our own layout (every
-    // record at 533, the block digits in place) it changes nothing.
+    // with the bank, branch and dates. Loaded again in our own layout (every
+    // record at 533), with the block digits blank or in place, it changes
+    // nothing.
     void retornoDoOperadorCarrega() {
         const Resultado r = Carregar(retorno);
         QVERIFY2(r.codigo == 0, qPrintable(r.saida.left(3000) + r.erro));
@@ -318,18 +332,17 @@ private slots:
                  qint64(EMPRESAS));
         QCOMPARE(Contar(*amb, "SVADBG09_GUIA_INDIVIDUAL"), qint64(vinculos));
 
-        QStringList proprio = enviado;
-        for (QString& l : proprio)
-            if (l.startsWith("10")) {
-                Trocar(l, 261, "104");
-                Trocar(l, 264, "01234");
-                Trocar(l, 269, "15122026");
-                Trocar(l, 277, "16122026");
-            }
-        const Resultado denovo = Carregar(proprio);
-        QVERIFY2(denovo.codigo == 0, qPrintable(denovo.saida.left(3000) + denovo.erro));
-        QCOMPARE(Contar(*amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), qint64(vinculos));
-        QCOMPARE(Contar(*amb, "SVADBG09_GUIA_INDIVIDUAL"), qint64(vinculos));
+        QStringList semBloco = proprio;
+        for (QString& l : semBloco)
+            if (l.startsWith("10")) Trocar(l, 285, "    ");
+        for (const QStringList& linhas : {semBloco, proprio}) {
+            const Resultado denovo = Carregar(linhas);
+            QVERIFY2(denovo.codigo == 0, qPrintable(denovo.saida.left(3000) + denovo.erro));
+            QVERIFY2(denovo.saida.contains(";" + QString::number(vinculos) + ";0\n"), qPrintable(denovo.saida));
+            QCOMPARE(Contar(*amb, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), qint64(vinculos));
+            QCOMPARE(Contar(*amb, "SVADBG09_GUIA_INDIVIDUAL"), qint64(vinculos));
+            QCOMPARE(Contar(*amb, "SVADBG08_GUIA_TOTALIZADORA"), qint64(EMPRESAS));
+        }
     }
 };
 
