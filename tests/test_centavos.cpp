@@ -6,6 +6,7 @@
 #include "calc/unTCalculo.h"
 #include "calc/unTContaSaldoTrabalhador.h"
 #include "registry/unTComplementoSaldo.h"
+#include "registry/unTEmpresa.h"
 #include "files/out/unTArquivo.h"
 #include "files/out/unTBlocoRescisorio.h"
 #include "files/out/unTLayoutRescisorio.h"
@@ -179,7 +180,8 @@ private slots:
             esperado += CentavosDoTexto(valores.at(i));
             bd.ExecutarSQL("INSERT INTO SVADBG10_CONTA_EMPREGADO_VADR (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_NOVRA, NU_SITUACAO_PIS, "
-                           "VR_SALDO_RESCISORIO) VALUES (" + chave + ", '" + QString::number(i) + "', 1, " +
+                           "NU_SITUACAO_CONTA_EMPREGADO, VR_SALDO_RESCISORIO) VALUES (" + chave + ", '" +
+                           QString::number(i) + "', 1, 1, " +
                            valores.at(i) + ")");
             bd.ExecutarSQL("INSERT INTO SVADBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
@@ -189,6 +191,15 @@ private slots:
         const TChaveVinculo vinculo{1, 11222333000181LL, 12345678901LL, 1, QDateParaData(QDate(2015, 3, 2))};
         const double soma = TContaSaldoTrabalhador::SomaSaldos(vinculo);
         QVERIFY2(soma == Dinheiro::ParaReais(esperado), qPrintable(QString::number(soma, 'g', 17)));
+
+        // The company's balance in the balance listing.
+        bd.ExecutarSQL("DELETE FROM SVADBG02_EMPRESA");
+        bd.ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                       "IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, 'EMPRESA', 'E')");
+        TEmpresa empresa;
+        QVERIFY(empresa.ListarEmpresasComSaldo(0, true, QString(), 0, 0));
+        QVERIFY2(empresa.SaldoEmpresa() == Dinheiro::ParaReais(esperado),
+                 qPrintable(QString::number(empresa.SaldoEmpresa(), 'g', 17)));
 
         TComplementoSaldo c;
         c.DefinirChave(vinculo);
