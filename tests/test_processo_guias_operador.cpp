@@ -70,9 +70,12 @@ QStringList FolhaRica(const QDate& pagamento, int& vinculos) {
             TTrabalhadorTeste t;
             t.pis = Pis(1400000000LL + g * 3);
             t.nome = QStringLiteral("TRABALHADOR RICO") + NomeDoNumero(g);
-            t.anterior = (1234567 + (g * 7919LL) % 9000000) / 100.0;
-            t.doMes = (987601 + (g * 6007LL) % 8000000) / 100.0;
-            t.valorAviso = (455507 + (g * 4421LL) % 7000000) / 100.0;
+            // The first company's workers earn alike: the same amounts added
+            // again and again, which is where a sum of doubles drifts most.
+            const int v = e == 0 ? 17 : g;
+            t.anterior = (1234567 + (v * 7919LL) % 9000000) / 100.0;
+            t.doMes = (987601 + (v * 6007LL) % 8000000) / 100.0;
+            t.valorAviso = (455507 + (v * 4421LL) % 7000000) / 100.0;
             if (g % 5 == 1) {
                 t.pensao = "P";
                 t.percentual = 1550 + (g % 7) * 100;
@@ -82,9 +85,12 @@ QStringList FolhaRica(const QDate& pagamento, int& vinculos) {
             }
             // A collective agreement: no balance and no pay of the months.
             const bool acordo = g % 10 == 3;
-            // Balances that put each company's deposits between 8.4 and 9.9
-            // million reais, where a sum of doubles has the least room.
-            t.saldo = acordo ? 0 : (12300007 + (g * 102953LL) % 3000000) / 100.0;
+            // Balances alike in the first company; in the others they put the
+            // company's deposits near ten million reais, where a sum of doubles
+            // cut to the cent has the least room. (With these amounts a sum of
+            // doubles gave the first company's record 80 and guide one cent
+            // short.)
+            t.saldo = acordo ? 0 : (12300007 + (e == 0 ? 0 : (v * 102953LL) % 3000000)) / 100.0;
             if (acordo) t.anterior = t.doMes = 0;
             trabalhadores[e] << t;
             if (g % SEGUNDO_VINCULO_A_CADA == 0) trabalhadores[(e + 1) % EMPRESAS] << t;
@@ -106,7 +112,7 @@ QStringList FolhaRica(const QDate& pagamento, int& vinculos) {
             linhas << lt;
             ++vinculos;
             if (acordo) continue;
-            const qint64 r = 345678 + (g % 100) * 7;
+            const qint64 r = 345678 + (g < POR_EMPRESA ? 0 : (g % 100) * 7);
             if (g % 3 == 0)
                 linhas << Complemento(43, lt, {{202601, r / 100.0}, {202602, (r + 29) / 100.0}, {202603, (r + 115) / 100.0}});
             if (g % 6 == 0) linhas << Complemento(44, lt, {{202604, (r + 1) / 100.0}, {202605, (r + 10) / 100.0}});
