@@ -5,6 +5,7 @@
 #include "registry/unTEmpresa.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTVinculo.h"
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -268,9 +269,12 @@ const TRastroLinha& TCalculo::RastroLinha(int codigo) const { return FRastro.lin
 TLinhaCalculo& TCalculo::LinhaMut(int codigo) { return FLinhas[IndiceLinha(codigo)]; }
 
 double TCalculo::TotalRecolhimento() const {
-    double total = 0;
-    for (const TLinhaCalculo& l : FLinhas) total += l.deposito + l.jam + l.multa + l.contribuicao + l.multaContribuicao;
-    return total;
+    // The twenty amounts added as whole cents.
+    qint64 total = 0;
+    for (const TLinhaCalculo& l : FLinhas)
+        for (double v : {l.deposito, l.jam, l.multa, l.contribuicao, l.multaContribuicao})
+            total += Dinheiro::ParaCentavos(v);
+    return Dinheiro::ParaReais(total);
 }
 
 // -------------------------------------------------------------------- inputs

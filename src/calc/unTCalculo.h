@@ -14,6 +14,7 @@
 // objects fill it from what they have loaded.
 #include "calc/unTDiaUtil.h"
 #include "store/unTData.h"
+#include "store/unTCentavos.h"
 
 #include <QHash>
 #include <QString>
@@ -98,7 +99,12 @@ struct TLinhaCalculo {
     double parcelaMulta = 0;          // share in the fine base (fine line: the fine base)
     bool sucesso = false;
 
-    double Total() const { return deposito + jam + multa + contribuicao + multaContribuicao; }
+    // The line's five amounts added as whole cents.
+    double Total() const {
+        return Dinheiro::ParaReais(Dinheiro::ParaCentavos(deposito) + Dinheiro::ParaCentavos(jam) +
+                                   Dinheiro::ParaCentavos(multa) + Dinheiro::ParaCentavos(contribuicao) +
+                                   Dinheiro::ParaCentavos(multaContribuicao));
+    }
 };
 
 // One index row the calculation read: its table and column, the dates that

@@ -1,6 +1,7 @@
 #include "calc/unTContaSaldoTrabalhador.h"
 
 #include "registry/unTTrabalhador.h"
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
 #include "store/unTUtilitarios.h"
@@ -44,7 +45,8 @@ void TContaSaldoTrabalhador::ExcluirContas(const TChaveVinculo& chave, bool poup
 double TContaSaldoTrabalhador::SomaSaldos(const TChaveVinculo& chave) {
     try {
         auto ds = DBUtils()->AbrirConsulta(
-            "SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SVADBG10_CONTA_EMPREGADO_VADR  WHERE " + chave.Condicao());
+            "SELECT " + Dinheiro::SqlSoma("VR_SALDO_RESCISORIO") + " AS SOMA FROM SVADBG10_CONTA_EMPREGADO_VADR  WHERE " +
+            chave.Condicao());
         ds->First();
         return ds->Eof() || ds->Fields(0).IsNull() ? 0.0 : ds->Fields(0).AsFloat();
     } catch (const std::exception&) {
@@ -98,7 +100,7 @@ TDataSetPtr TContaSaldoTrabalhador::ListarEmpresa(int tipoInscricao, qint64 insc
 TDataSetPtr TContaSaldoTrabalhador::ListarEmpresasComSaldo() {
     return DBUtils()->AbrirConsulta(
         "SELECT C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, MAX(E.NO_RAZAO_SOCIAL) AS NO_RAZAO_SOCIAL, "
-        "SUM(C.VR_SALDO_RESCISORIO) AS SOMA FROM SVADBG10_CONTA_EMPREGADO_VADR C "
+        + Dinheiro::SqlSoma("C.VR_SALDO_RESCISORIO") + " AS SOMA FROM SVADBG10_CONTA_EMPREGADO_VADR C "
         "LEFT JOIN SVADBG02_EMPRESA E ON E.NU_TIPO_INSO_EMPRA = C.NU_TIPO_INSO_EMPRA AND E.NU_INSCRICAO = C.NU_INSCRICAO "
         "WHERE C.NU_SITUACAO_CONTA_EMPREGADO <> 3 GROUP BY C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO "
         "ORDER BY C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO");

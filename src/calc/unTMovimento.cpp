@@ -5,6 +5,7 @@
 #include "registry/unTInconsistencia.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTTrabalhador.h"
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 QString Digitos(qint64 valor, int largura) { return QString::number(valor).rightJustified(largura, '0'); }
 
-qint64 Centavos(double v) { return static_cast<qint64>(std::llround(v * 100)); }
 
 IGeracaoRescisorio*& Geracao() {
     static IGeracaoRescisorio* g = nullptr;
@@ -226,7 +226,7 @@ std::vector<TMovimento::TDadosMovimento> TMovimento::LerVinculos(const TEscopoMo
             v.gravacaoNula = ds->Fields(8).IsNull();
             v.gravacao = Data(ds->Fields(8));
         }
-        v.somaSaldo += saldo;
+        v.somaSaldo += Dinheiro::ParaCentavos(saldo);
         if (ds->Fields(6).AsInteger() == 2 && saldo > 0) v.pisComSaldo = true;
     }
     return r;
@@ -373,7 +373,7 @@ QStringList TMovimento::Conferir(const TDadosMovimento& v, qint64 pagamento, con
         (v.origem.startsWith('C') || v.origem.startsWith('N')) && v.temConta) {
         if (!v.gravacaoNula && std::llabs(pagamento - DiasDaData(v.gravacao)) > 15) codigos << QStringLiteral("0142");
         if ((chamador == CHAMADOR_PARTICIPAR_RESP || chamador == CHAMADOR_PARTICIPAR_EMPRESA) && v.estado == 0 &&
-            v.pisComSaldo && Centavos(v.saldo) != Centavos(v.somaSaldo))
+            v.pisComSaldo && Dinheiro::ParaCentavos(v.saldo) != v.somaSaldo)
             codigos << QStringLiteral("0454");
     }
     // 6. Termination more than 30 days after the payment.

@@ -143,7 +143,7 @@ public:
         bool temConta = false;            // an account in situation 0..3
         bool gravacaoNula = true;         // recording date of the first such account
         TDateTime gravacao = DataVazia;
-        double somaSaldo = 0;             // balances of those accounts
+        qint64 somaSaldo = 0;             // balances of those accounts, in cents
         bool pisComSaldo = false;         // one of them in PIS situation 2 with a balance
         QString nome, razaoSocial;
     };

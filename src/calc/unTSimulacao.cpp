@@ -6,6 +6,7 @@
 #include "registry/unTInconsistencia.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTTrabalhador.h"
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTNegocio.h"
 
@@ -144,7 +145,8 @@ bool TSimulacao::Simular(const TEscopoMovimento& escopo) {
             t.Remu400 = v.saldo;
             t.Val_Tot_Rec = total;
             t.NomeTrabalhador = v.nome;
-            atual.subtotal += total;
+            // The company's subtotal adds its bonds' totals as whole cents.
+            atual.subtotal = Dinheiro::ParaReais(Dinheiro::ParaCentavos(atual.subtotal) + Dinheiro::ParaCentavos(total));
             FTrabalhadores.push_back(t);
         }
         if (temAtual) FEmpresas.push_back(atual);

@@ -26,6 +26,7 @@
 #include "files/out/unTSalvarArquivo.h"
 #include "calc/unTSimulacao.h"
 #include "maintenance/unTBackup.h"
+#include "store/unTCentavos.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTSinais.h"
@@ -1547,7 +1548,7 @@ int ComplementoCli(TIbxUtils&, const QStringList& args) {
         return 1;
     }
     auto total = [&chave] {
-        auto ds = DBUtils()->AbrirConsulta("SELECT SUM(VR_DEPOSITO) FROM SVADBG07_COMPLEMENTO_SALDO WHERE " +
+        auto ds = DBUtils()->AbrirConsulta("SELECT " + Dinheiro::SqlSoma("VR_DEPOSITO") + " FROM SVADBG07_COMPLEMENTO_SALDO WHERE " +
                                            chave.Condicao());
         ds->First();
         return ds->Fields(0).IsNull() ? 0.0 : ds->Fields(0).AsFloat();

@@ -4,6 +4,8 @@
 #include "files/out/unTProtocolo.h"
 #include "guides/unTGuiaEmpresa.h"
 #include "files/in/unTArqReeenvioRejeitado.h"
+#include "registry/unTComplementoSaldo.h"
+#include "registry/unTEmpresa.h"
 #include "registry/unTInconsistencia.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTTrabalhador.h"
@@ -41,13 +43,27 @@ TDateTime LerData(const QString& s) {
 
 qint64 Centavos(const QString& s) { return s.toLongLong(); }
 
+// The length of the operator's records (all but the company record).
+constexpr int COMPRIMENTO_OPERADOR = 500;
+
+// A record of 500 characters as the same record of 533: columns 1-494 kept,
+// 495-527 as an empty record of its type has them (blanks, zeros), the
+// sequence from the last six columns.
+QString ComoRegistroCompleto(const QString& s) {
+    const TLayout* lay = lr::PorTipo(s.left(2));
+    QString vazio = lay ? TRegistroLayout(*lay).Linha() : QString(lr::COMPRIMENTO, u' ');
+    vazio.resize(lr::COMPRIMENTO, u' ');
+    return s.left(COMPRIMENTO_OPERADOR - 6) + vazio.mid(COMPRIMENTO_OPERADOR - 6, lr::COMPRIMENTO - COMPRIMENTO_OPERADOR) +
+           s.right(6);
+}
+
 // The label of a field in the inconsistency's content.
 QString Rotulo(const QString& campo) {
     static const QHash<QString, QString> r = {
         {"tipoInscricao", "Tipo de Inscrição: "}, {"inscricao", "Inscrição: "}, {"pis", "PIS/PASEP: "},
         {"admissao", "Data de Admissão: "}, {"categoria", "Categoria: "}, {"sequencia", "Número Sequêncial: "},
         {"tipoRemessa", "Tipo Remessa: "}, {"servico", "Código de Serviço: "}, {"telefone", "Telefone: "},
-        {"cep", "CEP: "}, {"cnae", "CNAE: "}, {"simples", "Simples: "}, {"banco", "Banco: "},
+        {"cep", "CEP: "}, {"cnae", "CNAE: "}, {"cbo", "CBO: "}, {"simples", "Simples: "}, {"banco", "Banco: "},
         {"agencia", "Agência: "}, {"fpas", "FPAS: "}, {"quitacao", "Data Recolhimento: "},
         {"processamento", "Data Processamento: "}, {"tipoInscricaoTomador", "Tipo Inscrição Tomador: "},
         {"inscricaoTomador", "Inscrição Tomador: "}, {"cpf", "CPF: "}, {"ctps", "Número CTPS: "},
@@ -202,6 +218,59 @@ void ConferirVinculo(const QString& s, TTrabalhador& t,
     }
 }
 
+// The complement rows of a record 44, 45 or 46 (year, month, deposit) as the
+// complement screen judges them for the bond of the preceding record 40: the
+// bond may receive complements (0489), each filled row a valid competence
+// (0034, 0102), not before the option month (0395), not after the movement
+// month (0411) nor after the current month (0034), with an amount (0356), an
+// amount only with a competence (0355), each competence once per kind (0292).
+// Rows of zeros are the record's filler. Fields that are not digits were
+// recorded by the field pass.
+void ConferirComplementos(const QString& s, const QString& tipo, TTrabalhador& t, TComplementoSaldo& c,
+                          QSet<QString>& competencias,
+                          const std::function<void(int, const QString&, const QString&)>& falha) {
+    const TLayout& lay = lr::Complemento();
+    TVinculo* v = c.Vinculo();
+    TVinculo* w = t.Vinculo();
+    v->DataOpcao = w->DataOpcao;
+    v->DataMovimentacao = w->DataMovimentacao;
+    v->Movimentacao = w->Movimentacao;
+    c.Rescisao()->DataDissidio = w->Rescisao()->DataDissidio;
+    c.Complemento = QString::number(tipo.toInt() - 43);
+    bool algum = false;
+    const QDate hoje = QDate::currentDate();
+    const int mesAtual = hoje.year() * 100 + hoje.month();
+    for (int k = 1; k <= lr::COMPLEMENTOS_POR_REGISTRO; ++k) {
+        const QString ano = lay.Ler(s, QStringLiteral("ano%1").arg(k));
+        const QString mes = lay.Ler(s, QStringLiteral("mes%1").arg(k));
+        const QString valor = lay.Ler(s, QStringLiteral("deposito%1").arg(k));
+        if (!SoDigitos(ano) || !SoDigitos(mes) || !SoDigitos(valor)) continue;
+        if (ano.toInt() == 0 && mes.toInt() == 0 && valor.toLongLong() == 0) continue;
+        if (!algum) {
+            algum = true;
+            if (!c.ValidarPermitido()) {
+                falha(c.CodigoMensagem().toInt(), QStringLiteral("Competência"), mes + ano);
+                return;
+            }
+        }
+        const QString conteudo = mes + ano;
+        c.Ano = ano;
+        c.Mes = mes;
+        c.Remuneracao = Centavos(valor) / 100.0;
+        if (!c.ValidarCompetencia(true)) {
+            falha(c.CodigoMensagem().toInt(), QStringLiteral("Competência"), conteudo);
+        } else if (ano.toInt() * 100 + mes.toInt() > mesAtual) {
+            falha(34, QStringLiteral("Competência"), conteudo);
+        } else if (!c.ValidarRemuneracao()) {
+            falha(c.CodigoMensagem().toInt(), QStringLiteral("Competência"), conteudo);
+        } else if (ano.toInt() != 0) {
+            const QString chave = tipo + ano + mes;
+            if (competencias.contains(chave)) falha(292, QStringLiteral("Competência"), conteudo);
+            competencias.insert(chave);
+        }
+    }
+}
+
 } // namespace
 
 struct TArqRetornoGuia::TLeitura {
@@ -263,15 +332,24 @@ bool TArqRetornoGuia::Executar() {
         FProgresso->DefinirMaximo(5 * n);
         FProgresso->IniciarPasso(1);
     }
-    // Parse: every line, trailing blanks cut, is one 533-character record.
-    for (int i = 0; i < n; ++i) {
-        QString s = l.linhas.at(i);
+    // Parse: every line, trailing blanks cut, is one record. Our own file has
+    // every record at 533 characters; the operator writes its records at 500
+    // (the sequence in the last six columns), the company record alone at 533.
+    // A 500-character record is read as the same record at 533 with columns
+    // 495-527 empty.
+    for (QString& s : l.linhas)
         while (s.endsWith(u' ')) s.chop(1);
-        if (s.size() != lr::COMPRIMENTO) {
-            l.tipos << s.left(2);
-            return Falha(l, 410, i + 1, QString::number(s.size()));
-        }
-        l.tipos << s.left(2);
+    bool todos533 = true;
+    for (const QString& s : l.linhas)
+        if (s.size() != lr::COMPRIMENTO) todos533 = false;
+    for (int i = 0; i < n; ++i) {
+        QString& s = l.linhas[i];
+        const QString tipo = s.left(2);
+        l.tipos << tipo;
+        const bool aceita = s.size() == COMPRIMENTO_OPERADOR ||
+                            (s.size() == lr::COMPRIMENTO && (todos533 || tipo == QLatin1String("10")));
+        if (!aceita) return Falha(l, 410, i + 1, QString::number(s.size()));
+        if (s.size() == COMPRIMENTO_OPERADOR) s = ComoRegistroCompleto(s);
         if (FProgresso) FProgresso->Avancar();
     }
     if (n > 0 && l.tipos.first() == "00") {
@@ -424,6 +502,12 @@ bool TArqRetornoGuia::ConferirRegistros(TLeitura& l) {
     bool ok = true;
     TSomas empresa, arquivo;
     TTrabalhador trabalhador;
+    // Reference checks answered once per value: CNAE, category and CBO.
+    QHash<QString, QString> cnaes, cbos;
+    // The complement rows of the current bond (kind and competence) and the
+    // object whose checks judge them.
+    TComplementoSaldo complemento;
+    QSet<QString> competencias;
     for (int i = 0; i < l.linhas.size(); ++i) {
         const QString& s = l.linhas.at(i);
         const QString& t = l.tipos.at(i);
@@ -438,6 +522,9 @@ bool TArqRetornoGuia::ConferirRegistros(TLeitura& l) {
             switch (c.Tipo) {
             case TTipoCampo::Numero:
             case TTipoCampo::Valor:
+                // The operator returns the company record blank from column
+                // 285 on: the block digits may be blank as well as digits.
+                if (t == "10" && c.Nome == "digitosBloco" && v.trimmed().isEmpty()) break;
                 if (!SoDigitos(v)) falha(c.Nome == "identificador" ? 451 : 11, c.Nome, v);
                 break;
             case TTipoCampo::Data: {
@@ -448,6 +535,10 @@ bool TArqRetornoGuia::ConferirRegistros(TLeitura& l) {
                     else falha(212, c.Nome, v);
                 } else if (t == "00" && c.Nome == "pagamento" && d == DataVazia) {
                     falha(62, c.Nome, v);
+                } else if (t == "00" && c.Nome == "pagamento" && Utilitarios()->DataNaJanelaPagamento(d) &&
+                           !Utilitarios()->EhDiaUtil(d)) {
+                    // Inside the payment window only a business day is a payment date.
+                    falha(397, c.Nome, v);
                 }
                 break;
             }
@@ -476,10 +567,29 @@ bool TArqRetornoGuia::ConferirRegistros(TLeitura& l) {
             if (!SoDigitos(cb) || cb == QString(44, u'9') ||
                 cb.at(3).digitValue() != TUtilitarios::DigitoModulo11(cb.left(3) + cb.mid(4)))
                 falha(11, "codigoBarras", cb);
+            // The activity code as the company form judges it.
+            const QString cnae = lay.Ler(s, "cnae");
+            if (SoDigitos(cnae)) {
+                auto r = cnaes.constFind(cnae);
+                if (r == cnaes.constEnd()) {
+                    TEmpresa e;
+                    e.DefinirCNAE(cnae);
+                    r = cnaes.insert(cnae, e.ValidarCNAE() ? QString() : e.CodigoMensagem());
+                }
+                if (!r->isEmpty()) falha(r->toInt(), "cnae", cnae);
+            }
         } else if (t == "40") {
             ConferirVinculo(s, trabalhador, [&](int numero, const QString& campo, const QString& valor) {
                 falha(numero, campo, valor);
             });
+            // The occupation as the bond form judges it (for the bond's category).
+            TVinculo& vinculo = *trabalhador.Vinculo();
+            vinculo.CBO = lay.Ler(s, "cbo");
+            const QString chaveCbo = QString::number(vinculo.Categoria) + u'|' + vinculo.CBO;
+            auto r = cbos.constFind(chaveCbo);
+            if (r == cbos.constEnd()) r = cbos.insert(chaveCbo, vinculo.ValidarCBO() ? QString() : vinculo.CodigoMensagem());
+            if (!r->isEmpty()) falha(r->toInt(), "cbo", vinculo.CBO);
+            competencias.clear();
             ++empresa.qt[0];
             empresa.remuneracao += Centavos(lay.Ler(s, "remuneracaoAnterior")) +
                                    Centavos(lay.Ler(s, "remuneracaoRescisao")) + Centavos(lay.Ler(s, "valorAviso"));
@@ -496,6 +606,7 @@ bool TArqRetornoGuia::ConferirRegistros(TLeitura& l) {
             }
         } else if (t == "44" || t == "45" || t == "46") {
             ++empresa.qt[2 + (t.at(1).digitValue() - 4)];
+            ConferirComplementos(s, t, trabalhador, complemento, competencias, falha);
         } else if (t == "80" || t == "90") {
             const TSomas& somas = t == "80" ? empresa : arquivo;
             struct {

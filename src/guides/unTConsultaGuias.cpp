@@ -1,6 +1,7 @@
 #include "guides/unTConsultaGuias.h"
 
 #include "files/out/unTLayoutRescisorio.h"
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -62,8 +63,8 @@ QList<TLinhaGuiaTrabalhador> TConsultaGuias::CarregarTrabalhadores(const QString
     QStringList soma;
     for (const QString& c : leiaute_rescisorio::ColunasValores()) soma << "COALESCE(" + c + ", 0)";
     auto ds = DBUtils()->AbrirConsulta(
-        "SELECT NU_PIS_GUIA, NO_EMPREGADO, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA, CO_BARRAS, SUM(" + soma.join(" + ") +
-        ") AS VALOR_TOTAL FROM SVADBG09_GUIA_INDIVIDUAL WHERE   CO_BARRAS=" + TUtilitarios::SqlTexto(codigoBarras) +
+        "SELECT NU_PIS_GUIA, NO_EMPREGADO, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA, CO_BARRAS, " + Dinheiro::SqlSoma(soma.join(" + ")) +
+        " AS VALOR_TOTAL FROM SVADBG09_GUIA_INDIVIDUAL WHERE   CO_BARRAS=" + TUtilitarios::SqlTexto(codigoBarras) +
         " GROUP BY NU_PIS_GUIA, NO_EMPREGADO, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA, CO_BARRAS ORDER BY " + o);
     QList<TLinhaGuiaTrabalhador> r;
     for (ds->First(); !ds->Eof(); ds->Next()) {

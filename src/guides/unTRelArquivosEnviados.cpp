@@ -1,5 +1,6 @@
 #include "guides/unTRelArquivosEnviados.h"
 
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -162,7 +163,7 @@ bool TRelArquivosEnviados::Carregar(const QStringList& identificadores, const QS
     else
         sql += "(SELECT COUNT(*) FROM SVADBG15_ENVIO_EMPRESA Y WHERE Y.NU_IDENTIFICADOR_ARQUIVO = "
                "A.NU_IDENTIFICADOR_ARQUIVO" + filtro("Y") + ") AS QT_LINHAS_ARQUIVO, "
-               "(SELECT SUM(Y.VR_TOTAL_RECOLHIDO) FROM SVADBG15_ENVIO_EMPRESA Y WHERE Y.NU_IDENTIFICADOR_ARQUIVO = "
+               "(SELECT " + Dinheiro::SqlSoma("Y.VR_TOTAL_RECOLHIDO") + " FROM SVADBG15_ENVIO_EMPRESA Y WHERE Y.NU_IDENTIFICADOR_ARQUIVO = "
                "A.NU_IDENTIFICADOR_ARQUIVO" + filtro("Y") + ") AS VR_TOTAL_ARQUIVO ";
     sql += "FROM SVADBG13_ARQUIVO A "
            "LEFT JOIN SVADBT12_TIPO_ARQUIVO T ON T.NU_ARQUIVO = A.NU_ARQUIVO "

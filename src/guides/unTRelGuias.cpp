@@ -1,5 +1,6 @@
 #include "guides/unTRelGuias.h"
 
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -342,9 +343,10 @@ TREL_Padrao_Recolhimento::TREL_Padrao_Recolhimento() {
             d.molduras << QRectF(xl + c * lc, yr, lc, hl);
             d.Expressao(QRectF(xl + c * lc + 3, yr, lc - 6, hl),
                         [campos](const TContextoRelatorio& x) {
-                            double v = 0;
-                            for (const QString& k : campos) v += ValorCampo(x, k.toLatin1().constData());
-                            return FormatoRelatorio::Valor(v);
+                            qint64 centavos = 0;
+                            for (const QString& k : campos)
+                                centavos += Dinheiro::ParaCentavos(ValorCampo(x, k.toLatin1().constData()));
+                            return FormatoRelatorio::Valor(Dinheiro::ParaReais(centavos));
                         },
                         8, Qt::AlignRight | Qt::AlignVCenter)
                 .nome = QStringLiteral("qrGrade%1%2").arg(r).arg(c);
@@ -353,15 +355,16 @@ TREL_Padrao_Recolhimento::TREL_Padrao_Recolhimento() {
     y += hl * 6 + 10;
     auto soma = [sufixos](const QStringList& prefixos) {
         return [sufixos, prefixos](const TContextoRelatorio& x) {
-            double v = 0;
+            // The amounts added as whole cents.
+            qint64 centavos = 0;
             for (const QString& p : prefixos)
                 for (const QString& s : sufixos) {
                     QString campo = p + s;
                     if (campo == QLatin1String("VR_MULTA_CNTRO_ANTERIOR_RESCISAO"))
                         campo = QStringLiteral("VR_MULTA_CNTRO_ANTERIOR_RSCSO");
-                    v += ValorCampo(x, campo.toLatin1().constData());
+                    centavos += Dinheiro::ParaCentavos(ValorCampo(x, campo.toLatin1().constData()));
                 }
-            return FormatoRelatorio::Valor(TUtilitarios::Arredondar(2, v + 0.0000001));
+            return FormatoRelatorio::Valor(Dinheiro::ParaReais(centavos));
         };
     };
     par(0, y, w * 0.5, QStringLiteral("Valor Trabalhador: "), soma({"VR_DEPOSITO_", "VR_JAM_"}), "qrValorTrabalhador");

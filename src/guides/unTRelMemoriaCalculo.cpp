@@ -2,6 +2,7 @@
 
 #include "calc/unTCalculo.h"
 #include "calc/unTDiaUtil.h"
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 
 #include <QLocale>
@@ -166,7 +167,7 @@ bool TRelMemoriaCalculo::Carregar(int tipo, qint64 inscricao, qint64 pis, int ca
             V(l400.base));
     }
 
-    double totalTrabalhador = 0;
+    qint64 totalTrabalhador = 0; // cents
     bool parou = false;
     for (const TLinhaInfo& info : LINHAS) {
         const TLinhaCalculo& l = motor.Linha(info.codigo);
@@ -267,7 +268,7 @@ bool TRelMemoriaCalculo::Carregar(int tipo, qint64 inscricao, qint64 pis, int ca
             QString::fromUtf8("depósito + JAM + multa + contribuição + multa da contribuição = ") + V(l.deposito) +
                 " + " + V(l.jam) + " + " + V(l.multa) + " + " + V(l.contribuicao) + " + " + V(l.multaContribuicao),
             V(l.Total()));
-        totalTrabalhador += l.deposito + l.jam;
+        totalTrabalhador += Dinheiro::ParaCentavos(l.deposito) + Dinheiro::ParaCentavos(l.jam);
     }
 
     add.secao = QStringLiteral("TOTAIS");
@@ -279,7 +280,7 @@ bool TRelMemoriaCalculo::Carregar(int tipo, qint64 inscricao, qint64 pis, int ca
             partes << V(l.Total());
         }
         add(QString::fromUtf8("Total do trabalhador"), QString::fromUtf8("depósitos + JAM das quatro linhas"),
-            V(totalTrabalhador));
+            V(Dinheiro::ParaReais(totalTrabalhador)));
         FTotal = motor.TotalRecolhimento();
         add(QString::fromUtf8("Total a recolher"), partes.join(" + "), V(FTotal));
     } else {

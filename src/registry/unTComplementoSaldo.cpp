@@ -4,6 +4,7 @@
 #include "calc/unTCalculo.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTVinculo.h"
+#include "store/unTCentavos.h"
 #include "store/unTUtilitarios.h"
 
 #include <algorithm>
@@ -232,8 +233,8 @@ bool TComplementoSaldo::Excluir(bool todos, bool atualizarTotal) {
 
 bool TComplementoSaldo::AtualizarTotal() {
     const QString chave = Chave().Condicao();
-    Sessao()->ExecutarSQL("UPDATE SVADBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT SUM(VR_DEPOSITO) "
-                          "FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + chave + ") WHERE " + chave);
+    Sessao()->ExecutarSQL("UPDATE SVADBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT " +
+                          Dinheiro::SqlSoma("VR_DEPOSITO") + " FROM SVADBG07_COMPLEMENTO_SALDO WHERE " + chave + ") WHERE " + chave);
     return true;
 }
 
@@ -246,7 +247,7 @@ bool TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, 
     if (DatasCalculo::Presente(admissao)) filtro += " AND RESC.DT_ADMISSAO_VINCULO = " + TUtilitarios::SqlData(admissao);
     auto ds = DBUtils()->AbrirConsulta(
         "SELECT RESC.NU_TIPO_INSO_EMPRA, RESC.NU_INSCRICAO, RESC.NU_PIS, RESC.NU_CATEGORIA, "
-        "RESC.DT_ADMISSAO_VINCULO, SUM(CMP.VR_DEPOSITO) AS TOTAL "
+        "RESC.DT_ADMISSAO_VINCULO, " + Dinheiro::SqlSoma("CMP.VR_DEPOSITO") + " AS TOTAL "
         "FROM SVADBG06_INFORMACAO_RESCISAO RESC "
         "JOIN SVADBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = RESC.NU_TIPO_INSO_EMPRA "
         "AND VINC.NU_INSCRICAO = RESC.NU_INSCRICAO AND VINC.NU_PIS = RESC.NU_PIS "

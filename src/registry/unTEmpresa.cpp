@@ -2,6 +2,7 @@
 
 #include "registry/unTTrabalhador.h"
 #include "registry/unTVinculo.h"
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -175,7 +176,8 @@ bool TEmpresa::ListarEmpresasComSaldo(int tipo, bool todas, const QString& ordem
         "EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, EMP.NO_RAZAO_SOCIAL, EMP.NU_SIMPLES, EMP.SG_UF, "
         "EMP.NU_IBGE, EMP.NU_INSS, EMP.DE_LOGRADOURO, EMP.NO_BAIRRO, EMP.NU_CEP, EMP.NO_LOCALIDADE, "
         "EMP.NU_DDD, EMP.NU_TELEFONE, EMP.IC_ESTADO_EMPRESA, EMP.NO_CONTATO, EMP.CO_ENDERECO_VIRTUAL_CONTATO");
-    QString sql = FSelect + QStringLiteral(", SUM(TRAB.VR_SALDO_RESCISORIO) AS SALDO_EMPRESA ") +
+    QString sql = FSelect + QStringLiteral(", ") + Dinheiro::SqlSoma(QStringLiteral("TRAB.VR_SALDO_RESCISORIO")) +
+                  QStringLiteral(" AS SALDO_EMPRESA ") +
                   QStringLiteral("FROM SVADBG02_EMPRESA EMP LEFT JOIN SVADBG10_CONTA_EMPREGADO_VADR TRAB "
                                  "ON EMP.NU_TIPO_INSO_EMPRA = TRAB.NU_TIPO_INSO_EMPRA "
                                  "AND EMP.NU_INSCRICAO = TRAB.NU_INSCRICAO "

@@ -84,7 +84,7 @@ QString TInconsistencia::SqlInsercao() const {
                "NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_PIS_INCONSISTENCIA, DT_ADMISSAO_INCONSISTENCIA, "
                "CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES (GEN_ID(GEN_SVADBG18_ARQUIVO_ID, 1), ") +
            QString::number(FMensagem) + ", " + QString::number(FArquivo) + ", " + Literal(FRegistro, 10) + ", " +
-           TUtilitarios::SqlInteiro(FLinha) + ", " + Literal(conteudo, 70) + ", " + Literal(FTipoResponsavel, 10) +
+           (FLinhaZeroGravada ? QString::number(FLinha) : TUtilitarios::SqlInteiro(FLinha)) + ", " + Literal(conteudo, 70) + ", " + Literal(FTipoResponsavel, 10) +
            ", " + Literal(FInscricaoResponsavel, 30) + ", " + Literal(FNomeResponsavel, 100) + ", " +
            Literal(FTipoEmpresa, 10) + ", " + numeroEmpresa + ", " + Literal(FNomeEmpresa, 100) + ", " +
            Literal(FPis, 20) + ", " + TUtilitarios::SqlData(admissao) + ", " + Literal(FCategoria, 10) + ", " +

@@ -75,6 +75,9 @@ public:
     void DefinirMensagem(const QString& codigo);
     void DefinirConteudoCampo(const QString& v) { FConteudoCampo = v; }
     void DefinirLinha(int v) { FLinha = v; }
+    // Line 0 (the whole file) is stored as 0 instead of NULL: the loads whose
+    // inconsistencies name the file's line 0 as such.
+    void DefinirLinhaZeroGravada(bool v) { FLinhaZeroGravada = v; }
     void DefinirTipoEmpresa(const QString& v) { FTipoEmpresa = v; }
     void DefinirRegistro(const QString& v) { FRegistro = v; }
     void DefinirPis(const QString& v) { FPis = v; }
@@ -96,6 +99,7 @@ private:
     int FMensagem = 0;
     QString FConteudoCampo;
     int FLinha = 0;
+    bool FLinhaZeroGravada = false;
     QString FTipoEmpresa;
     QString FRegistro;
     QString FPis;

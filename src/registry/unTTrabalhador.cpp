@@ -2,6 +2,7 @@
 
 #include "registry/unTRescisao.h"
 #include "registry/unTVinculo.h"
+#include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -601,13 +602,15 @@ bool TTrabalhador::AtualizarSaldoRescisorio(int tipoInscricao, int categoria, TD
     const TChaveVinculo chave{tipoInscricao, inscricao, pis, categoria, admissao};
     try {
         // The bond's loaded fund accounts: any balance above 0 makes the origin 'C'.
-        auto ds = DBUtils()->AbrirConsulta("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE " +
+        auto ds = DBUtils()->AbrirConsulta("SELECT " + Dinheiro::SqlSoma("VR_SALDO_RESCISORIO") +
+                                           " AS SOMA FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE " +
                                            chave.Condicao());
         ds->First();
         const bool carregado = !ds->Eof() && ds->Fields(0).AsFloat() > 0;
         QString sql = "UPDATE SVADBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = ";
         sql += carregado ? "'C'" : "'N', VR_JAM_SALDO_RESCISORIO = 0";
-        sql += ", VR_SALDO_RESCISORIO = (SELECT SUM(VR_SALDO_RESCISORIO) FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE " +
+        sql += ", VR_SALDO_RESCISORIO = (SELECT " + Dinheiro::SqlSoma("VR_SALDO_RESCISORIO") +
+               " FROM SVADBG10_CONTA_EMPREGADO_VADR WHERE " +
                chave.Condicao() + " AND NU_SITUACAO_PIS = 1) WHERE " + chave.Condicao();
         Executar(sql);
     } catch (const std::exception&) {
@@ -620,7 +623,7 @@ bool TTrabalhador::AtualizarSaldoRescisorio(int tipoInscricao, int categoria, TD
 bool TTrabalhador::AtualizarSaldosRescisorios(int tipoInscricao, qint64 inscricao) {
     FCodigoMensagem.clear();
     const QString soma =
-        "(SELECT SUM(CONTA.VR_SALDO_RESCISORIO) FROM SVADBG10_CONTA_EMPREGADO_VADR CONTA WHERE "
+        "(SELECT " + Dinheiro::SqlSoma("CONTA.VR_SALDO_RESCISORIO") + " FROM SVADBG10_CONTA_EMPREGADO_VADR CONTA WHERE "
         "CONTA.NU_TIPO_INSO_EMPRA = INFO.NU_TIPO_INSO_EMPRA AND CONTA.NU_INSCRICAO = INFO.NU_INSCRICAO AND "
         "CONTA.NU_PIS = INFO.NU_PIS AND CONTA.NU_CATEGORIA = INFO.NU_CATEGORIA AND "
         "CONTA.DT_ADMISSAO_VINCULO = INFO.DT_ADMISSAO_VINCULO)";

@@ -7,6 +7,7 @@
 #include "registry/unTRescisao.h"
 #include "registry/unTTrabalhador.h"
 #include "registry/unTVinculo.h"
+#include "store/unTCentavos.h"
 #include "store/unTUtilitarios.h"
 
 #include <QApplication>
@@ -178,7 +179,7 @@ bool TfrmDetalhesRecolEmp::Mostrar() {
     FRotulos["lblMovimentacao"]->setText(Data(v.DataMovimentacao) + " - " + v.Movimentacao.trimmed());
     FRotulos["lblTipoAviso"]->setText(v.DescricaoAviso());
     FRotulos["lblCategoria"]->setText(QString::number(v.Categoria).rightJustified(2, '0'));
-    double trabalhador = 0;
+    qint64 trabalhador = 0; // cents
     for (const TGrupo& g : GRUPOS) {
         const TLinhaCalculo& l = motor.Linha(g.codigo);
         const QString p = "lbl" + QString(g.prefixo);
@@ -195,9 +196,9 @@ bool TfrmDetalhesRecolEmp::Mostrar() {
         FRotulos[p + "Contribuicao"]->setText(Valor(l.contribuicao));
         FRotulos[p + "Multa"]->setText(Valor(l.multa));
         FRotulos[p + "MultaContribuicao"]->setText(Valor(l.multaContribuicao));
-        trabalhador += l.deposito + l.jam;
+        trabalhador += Dinheiro::ParaCentavos(l.deposito) + Dinheiro::ParaCentavos(l.jam);
     }
-    FRotulos["lblTotalTrabalhador"]->setText(Valor(trabalhador));
+    FRotulos["lblTotalTrabalhador"]->setText(Valor(Dinheiro::ParaReais(trabalhador)));
     FRotulos["lblTotalRecolher"]->setText(Valor(motor.TotalRecolhimento()));
     return true;
 }

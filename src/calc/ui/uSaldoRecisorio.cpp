@@ -1,6 +1,7 @@
 #include "calc/ui/uSaldoRecisorio.h"
 
 #include "calc/unTContaSaldoTrabalhador.h"
+#include "store/unTCentavos.h"
 #include "store/ui/uCampos.h"
 #include "store/unTUtilitarios.h"
 
@@ -74,12 +75,12 @@ void TfrmSaldoRecisorio::Selecionar() {
         Utilitarios()->MostrarMensagem(PREFIXO + "0290", mtAviso);
         return;
     }
-    double soma = 0;
+    qint64 soma = 0; // cents
     for (int r = 0; r < grdContas->rowCount(); ++r) {
         const bool batida = grdContas->Texto(r, COL_BATIDA) == QLatin1String("SIM");
         if (batida || grdContas->selectionModel()->isRowSelected(r, QModelIndex()))
-            soma += grdContas->Texto(r, COL_VALOR_NUM).toDouble();
+            soma += Dinheiro::ParaCentavos(grdContas->Texto(r, COL_VALOR_NUM).toDouble());
     }
-    FSaldo = TUtilitarios::Arredondar(2, soma);
+    FSaldo = Dinheiro::ParaReais(soma);
     if (FSaldo != 0) accept();
 }

@@ -1,4 +1,5 @@
 #include "files/out/unTArqRescisorio.h"
+#include "files/out/unTBlocoRescisorio.h"
 
 #include "registry/unTChaveVinculo.h"
 
@@ -37,17 +38,6 @@ const QString JUNCAO_MARCADOS = QStringLiteral(
     "AND VINC.NU_INSCRICAO = X.NU_INSCRICAO AND VINC.NU_PIS = X.NU_PIS AND VINC.NU_CATEGORIA = X.NU_CATEGORIA "
     "AND VINC.DT_ADMISSAO_VINCULO = X.DT_ADMISSAO_VINCULO WHERE VINC.IC_ESTADO_MOVIMENTO = 1 ");
 
-struct TBloco {
-    int qt[5] = {0, 0, 0, 0, 0}; // 40, 42, 44, 45, 46
-    double deposito = 0, jam = 0, multa = 0, contribuicao = 0, multaContribuicao = 0, remuneracao = 0, baseMulta = 0;
-    void Somar(const TBloco& b) {
-        for (int i = 0; i < 5; ++i) qt[i] += b.qt[i];
-        deposito += b.deposito; jam += b.jam; multa += b.multa; contribuicao += b.contribuicao;
-        multaContribuicao += b.multaContribuicao; remuneracao += b.remuneracao; baseMulta += b.baseMulta;
-    }
-    double Total() const { return deposito + jam + multa + contribuicao + multaContribuicao; }
-};
-
 struct TComplemento { int ano, mes; double deposito; };
 struct TEmprestimo { QString instituicao, contrato; TDateTime data; };
 struct TAliquota { int competencia; double minimo; };
@@ -77,7 +67,7 @@ struct TArqRescisorio::TDados {
     QSet<QString> alteracaoNome;
     std::map<int, QVector<TAliquota>> aliquotas;
     TProtocolo protocolo;
-    TBloco empresa, arquivo;
+    TBlocoRescisorio empresa, arquivo;
     int sequencia = 0;
     int indiceLinhaEmpresa = -1;
     QString placeholder; // digit line of 44 nines
@@ -290,16 +280,19 @@ bool TArqRescisorio::Gerar(TDados& d) {
     int tipoAtual = -1;
     qint64 inscAtual = -1;
     auto finalizarEmpresa = [&]() -> bool {
-        const TBloco& b = d.empresa;
+        const TBlocoRescisorio& b = d.empresa;
         TRegistroLayout r80(lr::TotalEmpresa());
         r80.Numero("tipoInscricao", tipoAtual).Numero("inscricao", inscAtual)
-            .Valor("deposito", b.deposito).Valor("jam", b.jam).Valor("multa", b.multa)
-            .Valor("contribuicao", b.contribuicao).Valor("multaContribuicao", b.multaContribuicao)
-            .Valor("remuneracao", b.remuneracao).Valor("baseMulta", b.baseMulta)
+            .ValorCentavos("deposito", b.deposito).ValorCentavos("jam", b.jam).ValorCentavos("multa", b.multa)
+            .ValorCentavos("contribuicao", b.contribuicao).ValorCentavos("multaContribuicao", b.multaContribuicao)
+            .ValorCentavos("remuneracao", b.remuneracao).ValorCentavos("baseMulta", b.baseMulta)
             .Numero("qt40", b.qt[0]).Numero("qt42", b.qt[1]).Numero("qt44", b.qt[2]).Numero("qt45", b.qt[3])
             .Numero("qt46", b.qt[4]);
         if (!acrescentar(r80.Linha())) return false;
-        const double total = TUtilitarios::Arredondar(2, b.Total());
+        // The guide's amount is the integer sum of the company's records 42;
+        // as reais it is the double nearest to those cents, which the bar code
+        // and the stored total read back exactly.
+        const double total = Dinheiro::ParaReais(b.Total());
         const QString codigo = u->ComporCodigoBarras(inscAtual, d.pagamento, total);
         const QString linhaDig = TUtilitarios::LinhaDigitavel(codigo);
         QString& r10 = Linhas()[d.indiceLinhaEmpresa];
@@ -311,7 +304,7 @@ bool TArqRescisorio::Gerar(TDados& d) {
         if (!d.protocolo.AlterarEmpresa(FIdentificador, tipoAtual, d.pagamento, linhaDig, 0, QString(), inscAtual))
             throw EBancoDados(QStringLiteral("Falha ao registrar a empresa."));
         d.arquivo.Somar(b);
-        d.empresa = TBloco();
+        d.empresa = TBlocoRescisorio();
         return true;
     };
 
@@ -472,14 +465,10 @@ bool TArqRescisorio::Gerar(TDados& d) {
                 gt.Valores.insert(colunas.at(c), x);
                 ++c;
             }
-            d.empresa.deposito += l->deposito;
-            d.empresa.jam += l->jam;
-            d.empresa.multa += l->multa;
-            d.empresa.contribuicao += l->contribuicao;
-            d.empresa.multaContribuicao += l->multaContribuicao;
+            d.empresa.SomarLinha(l->deposito, l->jam, l->multa, l->contribuicao, l->multaContribuicao);
         }
-        d.empresa.remuneracao += remAnt + remResc + aviso;
-        d.empresa.baseMulta += baseMulta;
+        d.empresa.SomarRemuneracao(remAnt, remResc, aviso);
+        d.empresa.SomarBaseMulta(baseMulta);
         if (!acrescentar(r42.Linha())) return false;
         ++d.empresa.qt[1];
         gt.CodigoBarras = d.placeholder;
@@ -525,10 +514,11 @@ bool TArqRescisorio::Gerar(TDados& d) {
         if (FProgresso) FProgresso->Avancar();
     }
     if (!finalizarEmpresa()) return false;
-    const TBloco& a = d.arquivo;
+    const TBlocoRescisorio& a = d.arquivo;
     TRegistroLayout r90(lr::TotalArquivo());
-    r90.Valor("remuneracao", a.remuneracao).Valor("deposito", a.deposito).Valor("jam", a.jam).Valor("multa", a.multa)
-        .Valor("contribuicao", a.contribuicao).Valor("multaContribuicao", a.multaContribuicao)
+    r90.ValorCentavos("remuneracao", a.remuneracao).ValorCentavos("deposito", a.deposito).ValorCentavos("jam", a.jam)
+        .ValorCentavos("multa", a.multa).ValorCentavos("contribuicao", a.contribuicao)
+        .ValorCentavos("multaContribuicao", a.multaContribuicao)
         .Numero("qt40", a.qt[0]).Numero("qt42", a.qt[1]).Numero("qt44", a.qt[2]).Numero("qt45", a.qt[3])
         .Numero("qt46", a.qt[4]);
     if (!acrescentar(r90.Linha())) return false;

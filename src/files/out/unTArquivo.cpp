@@ -234,6 +234,8 @@ bool TArquivo::GravarInconsistencia(const QString& conteudo, const QString& codi
     r.DefinirTipoResponsavel(tipoInscricaoResponsavel);
     r.DefinirMensagem(numeroMensagem);
     r.DefinirLinha(numeroLinha);
+    // The processed-guides and rejected-resend loads name the whole file as line 0.
+    r.DefinirLinhaZeroGravada(FNumeroArquivo == INCONSISTENCIA_GUIAS_PROCESSADAS);
 
     const int resultado = r.GravarInconsistencia(FSqlInconsistencia);
     DefinirCodigoMensagem(QStringLiteral("%1").arg(numeroMensagem, 4, 10, QLatin1Char('0')));

@@ -148,6 +148,12 @@ TRegistroLayout& TRegistroLayout::Valor(const QString& nome, double valor) {
     return *this;
 }
 
+TRegistroLayout& TRegistroLayout::ValorCentavos(const QString& nome, qint64 centavos) {
+    const int i = IndiceDe(nome, TTipoCampo::Valor);
+    FValores[i] = TArquivo::CampoNumero(centavos, FLayout.Campos().at(i).Largura);
+    return *this;
+}
+
 QString TRegistroLayout::Formatar(const TCampoLayout& c, const QString& valor) {
     switch (c.Tipo) {
     case TTipoCampo::Numero:

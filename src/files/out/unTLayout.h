@@ -97,6 +97,8 @@ public:
     TRegistroLayout& Digitos(const QString& nome, const QString& digitos);
     TRegistroLayout& Data(const QString& nome, TDateTime data);
     TRegistroLayout& Valor(const QString& nome, double valor);
+    // An amount already held in whole cents (sums of amounts).
+    TRegistroLayout& ValorCentavos(const QString& nome, qint64 centavos);
 
     // The composed line, exactly Comprimento() characters.
     QString Linha() const;

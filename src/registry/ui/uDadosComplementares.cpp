@@ -7,6 +7,7 @@
 #include "registry/unTRescisao.h"
 #include "registry/unTTrabalhador.h"
 #include "registry/unTVinculo.h"
+#include "store/unTCentavos.h"
 #include "store/ui/uCampos.h"
 #include "store/unTDBUtils.h"
 #include "store/unTErro.h"
@@ -205,7 +206,8 @@ void TfrmDadosComplementares::Carregar(const TChaveVinculo& chave, bool bloquead
             grdComplementos[tipo - 1]->AdicionarLinha({c->Mes + "/" + c->Ano,
                                                        TUtilitarios::FormatarValor(c->Remuneracao),
                                                        TUtilitarios::FormatarValor(c->Deposito)});
-            FTotais[tipo - 1] += c->Deposito;
+            FTotais[tipo - 1] =
+                Dinheiro::ParaReais(Dinheiro::ParaCentavos(FTotais[tipo - 1]) + Dinheiro::ParaCentavos(c->Deposito));
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -213,21 +215,26 @@ void TfrmDadosComplementares::Carregar(const TChaveVinculo& chave, bool bloquead
         if (grdComplementos[i]->rowCount() > 0) grdComplementos[i]->selectRow(0);
     }
 
-    const double saldo = r->Dissidio > 0 ? r->Dissidio : r->SaldoRescisorio + r->JamSaldo;
+    const double saldo = r->Dissidio > 0 ? r->Dissidio
+                                         : Dinheiro::ParaReais(Dinheiro::ParaCentavos(r->SaldoRescisorio) +
+                                                               Dinheiro::ParaCentavos(r->JamSaldo));
     edtSaldoBase->setText(TUtilitarios::FormatarValor(saldo));
-    double total = saldo + r->DepositoComplemento;
+    // The totals add whole cents.
+    qint64 total = Dinheiro::ParaCentavos(saldo) + Dinheiro::ParaCentavos(r->DepositoComplemento);
     const int estado = v->EstadoMovimento;
     const bool fechado = estado == 2 || estado == 3;
     if (fechado) {
-        const double tolv = r->Rescisao.deposito + r->Anterior.deposito + r->Aviso.deposito + r->Rescisao.jam +
-                            r->Anterior.jam + r->Aviso.jam;
-        edtTotalTOLV->setText(TUtilitarios::FormatarValor(tolv));
+        qint64 tolv = 0;
+        for (double x : {r->Rescisao.deposito, r->Anterior.deposito, r->Aviso.deposito, r->Rescisao.jam,
+                         r->Anterior.jam, r->Aviso.jam})
+            tolv += Dinheiro::ParaCentavos(x);
+        edtTotalTOLV->setText(TUtilitarios::FormatarValor(Dinheiro::ParaReais(tolv)));
         total += tolv;
     }
     lblTotalTOLV->setVisible(fechado);
     edtTotalTOLV->setVisible(fechado);
     lblCorrecao->setVisible(!fechado);
-    edtTotalSaldo->setText(TUtilitarios::FormatarValor(total));
+    edtTotalSaldo->setText(TUtilitarios::FormatarValor(Dinheiro::ParaReais(total)));
 
     // A closed bond, or one whose guide was loaded, keeps its complements.
     FBloqueado = FBloqueado || fechado;

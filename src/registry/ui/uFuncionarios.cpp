@@ -10,6 +10,7 @@
 #include "registry/unTRescisao.h"
 #include "registry/unTTrabalhador.h"
 #include "registry/unTVinculo.h"
+#include "store/unTCentavos.h"
 #include "store/ui/uCampos.h"
 #include "store/ui/uUtilitariosJanela.h"
 #include "store/unTDBUtils.h"
@@ -852,13 +853,13 @@ bool TfrmFuncionarios::TemContas() const {
 }
 
 double TfrmFuncionarios::SomaContasBatidas() const {
-    double soma = 0;
+    qint64 soma = 0; // cents
     if (!FChave.Completa()) return 0;
     if (TDataSetPtr ds = TContaSaldoTrabalhador::CarregarContas(FChave))
         for (ds->First(); !ds->Eof(); ds->Next())
             if (ds->FieldByName("NU_SITUACAO_PIS").AsInteger() == 1)
-                soma += ds->FieldByName("VR_SALDO_RESCISORIO").AsFloat();
-    return U::Arredondar(2, soma);
+                soma += Dinheiro::ParaCentavos(ds->FieldByName("VR_SALDO_RESCISORIO").AsFloat());
+    return Dinheiro::ParaReais(soma);
 }
 
 void TfrmFuncionarios::AjustarSaldos(bool recalcular) {
