@@ -58,7 +58,11 @@ bool TEnvelopadorTVL::CarregarBiblioteca() {
             candidatos << nome;
         } else {
             candidatos << NaPasta(PastaAplicacao(), nome);
-            if (QCoreApplication::instance()) candidatos << NaPasta(QCoreApplication::applicationDirPath(), nome);
+            if (QCoreApplication::instance()) {
+                candidatos << NaPasta(QCoreApplication::applicationDirPath(), nome);
+                // Installed by the package: the program's private library folder.
+                candidatos << NaPasta(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/tolv"), nome);
+            }
             candidatos << nome; // the system's search path
         }
     }
