@@ -99,6 +99,14 @@ como() {
     QT_QPA_PLATFORM=offscreen TOLV_LIMITE_ABERTURA_BD=120 "$@")
 }
 [ -x /usr/bin/tolv-cli ] && [ "$(stat -c %U /usr/bin/tolv-cli)" = root ] || falha "tolv-cli não instalado"
+# The menu entry's command starts the window for the plain user, which makes
+# the user's folders and closes on SIGTERM as "Sair" does (exit 143).
+programa=$(sed -n 's/^Exec=//p' /usr/share/applications/tolv.desktop)
+[ "$(command -v "$programa")" = /usr/bin/tolv ] || falha "a entrada do menu não inicia /usr/bin/tolv"
+rc=0
+como timeout --preserve-status -s TERM 15 "$programa" 2>"$extraido/janela.txt" || rc=$?
+[ "$rc" -eq 143 ] || { cat "$extraido/janela.txt"; falha "a janela terminou com $rc (esperado 143)"; }
+[ -d "$casa/.local/share/tolv/Arquivos/Guia Rescisoria" ] || falha "a janela não criou as pastas do usuário"
 ajuda=$(como tolv-cli --help) && grep -q "importar-folha" <<<"$ajuda" || falha "tolv-cli --help"
 como tolv-cli importar-folha /usr/share/tolv/Exemplos/TOLV.RE >"$extraido/importacao.txt" ||
   { cat "$extraido/importacao.txt"; falha "importar-folha do exemplo como $usuario"; }
@@ -131,7 +139,7 @@ DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tolv >/dev/null
 [ -f "$dados/BD/TOLV.FDB" ] || falha "a remoção apagou os dados do usuário"
 
 # --- lintian: no errors (the warnings are listed in the README) ----------------
-lintian --no-tag-display-limit "$deb" | tee "$extraido/lintian.txt" || true
+lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "root privileges" | tee "$extraido/lintian.txt" || true
 if grep -q '^E:' "$extraido/lintian.txt"; then
   falha "lintian encontrou erros"
 fi
