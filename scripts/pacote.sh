@@ -15,7 +15,7 @@ testar=0
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 
 precisa=(dpkg-dev)
-((testar)) && precisa+=(lintian desktop-file-utils appstream)
+((testar)) && precisa+=(lintian desktop-file-utils appstream man-db)
 faltam=()
 for p in "${precisa[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")

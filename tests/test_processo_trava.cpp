@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
@@ -221,6 +223,9 @@ private slots:
         QVERIFY2(r.erro.contains("não foi aberto em 2 segundos"), qPrintable(r.erro));
         QVERIFY2(r.erro.contains(QFileInfo(trava).canonicalFilePath()), qPrintable(r.erro));
         QVERIFY2(ms < 50000, qPrintable(QString::number(ms)));
+        QFile log(dir.path() + "/LogErro.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains("não foi aberto em 2 segundos"));
         // Released, the same folder opens normally.
         const Resultado depois = ProcessoTeste::Rodar(ProcessoTeste::CaminhoCli(),
                                                       {"--pasta", dir.path(), "consultar", CONSULTA}, 120000, e);
@@ -278,6 +283,35 @@ private slots:
         res = ProcessoTeste::Rodar(cli, {"consultar", CONSULTA}, 120000, e);
         QCOMPARE(res.codigo, 1);
         QVERIFY2(res.erro.contains("MIRZ.ini"), qPrintable(res.erro));
+
+        // confServer.txt: without a copy in the user's folder, the installed
+        // template's address is the one asked (a server of this test).
+        QVERIFY(QFile::remove(r.filePath("config/tolv/MIRZ.ini")) || QDir(r.filePath("config/tolv/MIRZ.ini")).removeRecursively());
+        QTcpServer servidor;
+        QVERIFY(servidor.listen(QHostAddress::LocalHost));
+        {
+            QFile conf(modelos + "/confServer.txt");
+            QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            conf.write(QStringLiteral("http://127.0.0.1:%1\r\n/instituicoes/lista.txt\r\n")
+                           .arg(servidor.serverPort())
+                           .toLatin1());
+        }
+        QVERIFY(!QFileInfo::exists(dados.filePath("confServer.txt")));
+        QProcess baixar;
+        baixar.setProcessEnvironment(e);
+        baixar.start(cli, {"baixar-instituicoes", "--tempo-limite", "20"});
+        QTcpSocket* conexao = nullptr;
+        QByteArray pedido;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (conexao = conexao ? conexao : servidor.nextPendingConnection()) != nullptr &&
+                (pedido += conexao->readAll()).contains("\r\n\r\n"),
+            60000);
+        conexao->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        conexao->flush();
+        conexao->disconnectFromHost();
+        const Resultado baixou = ProcessoTeste::Esperar(baixar, 60000);
+        QVERIFY2(pedido.startsWith("GET /instituicoes/lista.txt "), pedido.constData());
+        QCOMPARE(baixou.codigo, 1);
 
         // With a MIRZ.ini beside the executable it is a portable folder again.
         QVERIFY(QDir().mkpath(r.filePath("usr/bin/BD")));

@@ -38,11 +38,21 @@ public:
                         .arg(segundos)
                         .arg(trava.isEmpty() ? QString() : QString::fromUtf8(" (pasta de travas %1)").arg(trava))
                         .toLocal8Bit();
-        FVigia = std::thread([this, segundos] {
+        const QString log = CaminhoAplicacao(QStringLiteral("LogErro.log"));
+        FVigia = std::thread([this, segundos, log] {
             std::unique_lock<std::mutex> l(FMutex);
             if (!FFim.wait_for(l, std::chrono::seconds(segundos), [this] { return FTerminou; })) {
                 std::fwrite(FMensagem.constData(), 1, static_cast<size_t>(FMensagem.size()), stderr);
                 std::fflush(stderr);
+                // The window's user sees no standard error: the error log too.
+                const QString traco(68, '-');
+                const QString entrada = "\r\n" + traco + "\r\nData e Hora: " +
+                                        QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss") +
+                                        "\r\nErro: " + QString::fromLocal8Bit(FMensagem).trimmed() +
+                                        "\r\nTipo de Erro: EBancoDados\r\n" + traco + "\r\n\r\n";
+                QFile f(log);
+                if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(entrada.toUtf8());
+                f.close();
                 ::_exit(1);
             }
         });
