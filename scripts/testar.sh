@@ -16,3 +16,5 @@ TOLV_SENHA_BD=$TOLV_TESTE_SENHA build/runtime/tolv-criabd --substituir \
   --saida "$TOLV_TESTE_SERVIDOR:$TOLV_TESTE_PASTA_SERVIDOR/modelo.fdb" --usuario "$TOLV_TESTE_USUARIO" \
   sql/schema sql/dados
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 900
+# The Debian package: built, checked, installed, used by a plain user, removed, lintian.
+bash scripts/pacote.sh --testar

@@ -3,6 +3,8 @@
 #include "store/unTErro.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
 
 namespace {
 
@@ -26,6 +28,14 @@ public:
 
 int main(int argc, char* argv[]) {
     TAplicacao app(argc, argv);
-    ConfigurarRaizFirebird(QCoreApplication::applicationDirPath());
-    return ExecutarAplicacao(QCoreApplication::applicationDirPath());
+    // The runtime folder of the executable, or the user's own folders when installed.
+    QString erro;
+    const QString pasta = PrepararPastaPrograma(QCoreApplication::applicationDirPath(), &erro);
+    if (pasta.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(erro));
+        QMessageBox::critical(nullptr, QString::fromUtf8("TOLV Eletrônica"), erro);
+        return 1;
+    }
+    ConfigurarRaizFirebird(pasta);
+    return ExecutarAplicacao(pasta);
 }

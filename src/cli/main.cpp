@@ -69,6 +69,9 @@ const char* const AJUDA =
     "da pasta do programa (ou da PASTA indicada, que deve ter MIRZ.ini e BD/), ou\n"
     "sobre o banco do servidor Firebird indicado no MIRZ.ini (SERVIDOR_BD,\n"
     "USUARIO_BD e SENHA_BD); as pastas de arquivos ficam sempre na PASTA.\n"
+    "Instalado pelo pacote, a pasta do programa é a do usuário:\n"
+    "$XDG_DATA_HOME/tolv (~/.local/share/tolv), com o MIRZ.ini em\n"
+    "$XDG_CONFIG_HOME/tolv (~/.config/tolv), criadas na primeira execução.\n"
     "\n"
     "Comandos:\n"
     "  consultar \"SELECT ...\"   executa uma consulta e imprime as linhas: uma linha\n"
@@ -268,7 +271,7 @@ QString Celula(const TCampo& c) {
 // reason on standard error) when it cannot.
 bool Abrir(TIbxUtils& bd) {
     QStringList linhas;
-    const QString ini = CaminhoAplicacao(ARQUIVO_CONFIGURACAO);
+    const QString ini = CaminhoConfiguracao();
     if (!QFileInfo::exists(ini)) {
         Erro() << "Arquivo MIRZ.ini não existente: " << ini << "\n";
         return false;
@@ -1685,9 +1688,8 @@ int main(int argc, char* argv[]) {
     else aplicacao = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *aplicacao;
     ConfigurarIdioma();
-    ConfigurarRaizFirebird(QCoreApplication::applicationDirPath());
     QStringList args = app.arguments().mid(1);
-    QString pasta = QCoreApplication::applicationDirPath();
+    QString pasta;
     if (args.size() >= 2 && args.first() == "--pasta") {
         pasta = args.at(1);
         args = args.mid(2);
@@ -1696,6 +1698,19 @@ int main(int argc, char* argv[]) {
         Saida() << QString::fromUtf8(AJUDA).replace(QStringLiteral("%RELATORIOS%"), UsoRelatorios());
         return args.isEmpty() ? 2 : 0;
     }
+    // The runtime folder of the executable, or the user's own folders when
+    // installed; --pasta names a program folder of its own (MIRZ.ini and BD/).
+    QString erroPasta;
+    const QString pastaPrograma = PrepararPastaPrograma(QCoreApplication::applicationDirPath(), &erroPasta);
+    if (pastaPrograma.isEmpty()) {
+        Erro() << erroPasta << "\n";
+        return 1;
+    }
+    ConfigurarRaizFirebird(pastaPrograma);
+    // The user's folders get the exchange folders the window would make.
+    if (!PastaModelos(QCoreApplication::applicationDirPath()).isEmpty()) CriarPastasTroca(pastaPrograma);
+    if (pasta.isEmpty()) pasta = pastaPrograma;
+    else DefinirCaminhoConfiguracao(QString());
     DefinirPastaAplicacao(pasta);
     const QString comando = args.takeFirst();
     if (comando == "movimento" && args.value(0) == "--help") {

@@ -9,6 +9,12 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -16,6 +22,59 @@
 namespace {
 
 std::atomic<TDBUtils*> gSessao{nullptr};
+
+// Bounds the engine's opening of a database: a process that does not get
+// through it in time (an engine stuck on its lock folder) says so on standard
+// error and ends, instead of waiting for ever.
+class TLimiteAbertura {
+public:
+    explicit TLimiteAbertura(const QString& banco) {
+        const int segundos = LimiteAberturaBanco();
+        const QString trava = PastaTravaProcesso();
+        FMensagem = QString::fromUtf8("O banco de dados %1 não foi aberto em %2 segundos: o motor Firebird não "
+                                      "concluiu a abertura%3. O programa foi encerrado; confira se há outro "
+                                      "processo do TOLV parado sobre este banco.\n")
+                        .arg(banco)
+                        .arg(segundos)
+                        .arg(trava.isEmpty() ? QString() : QString::fromUtf8(" (pasta de travas %1)").arg(trava))
+                        .toLocal8Bit();
+        const QString log = CaminhoAplicacao(QStringLiteral("LogErro.log"));
+        FVigia = std::thread([this, segundos, log] {
+            std::unique_lock<std::mutex> l(FMutex);
+            if (!FFim.wait_for(l, std::chrono::seconds(segundos), [this] { return FTerminou; })) {
+                std::fwrite(FMensagem.constData(), 1, static_cast<size_t>(FMensagem.size()), stderr);
+                std::fflush(stderr);
+                // The window's user sees no standard error: the error log too.
+                const QString traco(68, '-');
+                const QString entrada = "\r\n" + traco + "\r\nData e Hora: " +
+                                        QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss") +
+                                        "\r\nErro: " + QString::fromLocal8Bit(FMensagem).trimmed() +
+                                        "\r\nTipo de Erro: EBancoDados\r\n" + traco + "\r\n\r\n";
+                QFile f(log);
+                if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(entrada.toUtf8());
+                f.close();
+                ::_exit(1);
+            }
+        });
+    }
+    ~TLimiteAbertura() {
+        {
+            std::lock_guard<std::mutex> l(FMutex);
+            FTerminou = true;
+        }
+        FFim.notify_all();
+        FVigia.join();
+    }
+    TLimiteAbertura(const TLimiteAbertura&) = delete;
+    TLimiteAbertura& operator=(const TLimiteAbertura&) = delete;
+
+private:
+    QByteArray FMensagem;
+    std::mutex FMutex;
+    std::condition_variable FFim;
+    bool FTerminou = false;
+    std::thread FVigia;
+};
 
 QString TextoStatus(const ISC_STATUS* status) {
     QStringList linhas;
@@ -713,8 +772,15 @@ void TIbxUtils::Conectar() {
     }
     QByteArray caminho = QFile::encodeName(FCaminho);
     try {
-        if (isc_attach_database(st, 0, caminho.constData(), &d->db, static_cast<short>(d->dpb.size()),
-                                d->dpb.data())) {
+        if (!EhRemoto(FCaminho)) PrepararTravaBanco(FCaminho);
+        ISC_STATUS falhou;
+        {
+            TLimiteAbertura limite(FCaminho);
+            falhou = isc_attach_database(st, 0, caminho.constData(), &d->db, static_cast<short>(d->dpb.size()),
+                                         d->dpb.data());
+        }
+        if (!falhou) AjustarDonoTrava();
+        if (falhou) {
             d->db = 0;
             if (EhRemoto(FCaminho)) {
                 // Tell apart a server that cannot be reached from a login refused.
@@ -1053,7 +1119,14 @@ void TIbxUtils::CriarBanco(const QString& caminho, const QString& usuario, const
     QString sql = "CREATE DATABASE " + literal(caminho) + " USER " + literal(usuario) + " PASSWORD " +
                   literal(senha) + " PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8";
     QByteArray b = sql.toUtf8();
-    if (isc_dsql_execute_immediate(st, &db, &tr, 0, b.constData(), SQL_DIALECT_V6, nullptr)) Falhar(st);
+    if (!EhRemoto(caminho)) PrepararTravaBanco(caminho);
+    ISC_STATUS falhou;
+    {
+        TLimiteAbertura limite(caminho);
+        falhou = isc_dsql_execute_immediate(st, &db, &tr, 0, b.constData(), SQL_DIALECT_V6, nullptr);
+    }
+    if (!falhou) AjustarDonoTrava();
+    if (falhou) Falhar(st);
     isc_detach_database(st, &db);
 }
 

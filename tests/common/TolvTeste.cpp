@@ -6,7 +6,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QTemporaryDir>
 #include <stdexcept>
+
+namespace {
+// The engine takes one lock folder per process: every database this test
+// process opens (and the programs it starts on them) is tied to this one.
+void PrepararTravaTeste() {
+    static QTemporaryDir trava(QDir::temp().filePath(QStringLiteral("tolv-trava-XXXXXX")));
+    if (trava.isValid() && qEnvironmentVariableIsEmpty("TOLV_PASTA_TRAVA"))
+        qputenv("TOLV_PASTA_TRAVA", QFile::encodeName(trava.path()));
+}
+} // namespace
 
 QString TAmbienteTeste::ServidorConfigurado() {
     const QString servidor = qEnvironmentVariable("TOLV_TESTE_SERVIDOR");
@@ -18,6 +29,7 @@ QString TAmbienteTeste::ServidorConfigurado() {
 
 TAmbienteTeste::TAmbienteTeste(bool conectar, bool noServidor) {
     ConfigurarRaizFirebird(PastaRuntime());
+    PrepararTravaTeste();
     if (!FDir.isValid()) throw std::runtime_error("sem pasta temporária");
     QDir raiz(FDir.path());
     raiz.mkpath("BD");

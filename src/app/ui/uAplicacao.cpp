@@ -133,7 +133,7 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
         return codigo;
     };
 
-    const QString ini = CaminhoAplicacao(ARQUIVO_CONFIGURACAO);
+    const QString ini = CaminhoConfiguracao();
     if (!QFileInfo::exists(ini)) {
         InterfaceUsuario()->CaixaMensagem(QString::fromUtf8("Arquivo MIRZ.ini não existente."),
                                           QString::fromUtf8("TOLV Eletrônica - Arquivo não encontrado"), mtErro);

@@ -46,7 +46,7 @@ TAtualizacaoInstituicoes::~TAtualizacaoInstituicoes() {
 bool TAtualizacaoInstituicoes::LerConfServer(QString& base, QString& caminho) {
     base.clear();
     caminho.clear();
-    QFile f(CaminhoAplicacao(QString::fromLatin1(ARQUIVO_CONF_SERVER)));
+    QFile f(CaminhoArquivoPrograma(QString::fromLatin1(ARQUIVO_CONF_SERVER)));
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QString b = QString::fromUtf8(f.readLine()).trimmed();
     const QString c = QString::fromUtf8(f.readLine()).trimmed();

@@ -58,7 +58,15 @@ bool TEnvelopadorTVL::CarregarBiblioteca() {
             candidatos << nome;
         } else {
             candidatos << NaPasta(PastaAplicacao(), nome);
-            if (QCoreApplication::instance()) candidatos << NaPasta(QCoreApplication::applicationDirPath(), nome);
+            if (QCoreApplication::instance()) {
+                candidatos << NaPasta(QCoreApplication::applicationDirPath(), nome);
+                // Installed by the package: the program's private library folder
+                // (lib/<multiarch triplet>/tolv beside bin/).
+                const QDir lib(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib"));
+                for (const QString& arquitetura : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                    if (QFileInfo::exists(lib.filePath(arquitetura + QStringLiteral("/tolv"))))
+                        candidatos << NaPasta(lib.filePath(arquitetura + QStringLiteral("/tolv")), nome);
+            }
             candidatos << nome; // the system's search path
         }
     }
