@@ -27,6 +27,7 @@
 #include "calc/unTSimulacao.h"
 #include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
 #include "store/unTSinais.h"
 #include "store/unTUtilitarios.h"
@@ -474,6 +475,7 @@ int ImportarFolhaCli(TIbxUtils& bd, const QStringList& args) {
         Erro() << texto("990396") << "\n";
         return 1;
     }
+    if (!r.ErroArquivo.isEmpty()) Erro() << r.ErroArquivo << "\n";
     TInconsistencia inc;
     int n = 0;
     try {
@@ -542,6 +544,7 @@ int RecusarCarga(TIbxUtils& bd, const TResultadoTarefa& r, int tipo) {
         DesfazerSemFalha(bd);
         return 1;
     }
+    if (!r.ErroArquivo.isEmpty()) Erro() << r.ErroArquivo << "\n";
     const int n = ListarInconsistenciasArquivo(tipo);
     TTipoMensagem tipoMensagem = mtErro;
     const QString codigo = r.CodigoMensagem == QLatin1String("0396") ? "990396" : "990385";
@@ -874,6 +877,7 @@ int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
                 << a.VinculosProcessados() << "\n";
         return 0;
     }
+    if (!r.ErroArquivo.isEmpty()) Erro() << r.ErroArquivo << "\n";
     TInconsistencia inc;
     if (inc.ListarInconsistencias(INCONSISTENCIA_GUIAS_PROCESSADAS)) {
         Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
@@ -915,6 +919,7 @@ int ProtocoloCli(TIbxUtils&, const QStringList& args) {
     }
     TReciboProtocolo recibo;
     if (!recibo.Ler(args.first()) || !recibo.Registrar()) {
+        if (!recibo.MotivoLeitura().isEmpty()) Erro() << recibo.MotivoLeitura() << "\n";
         Erro() << TextoMensagem(recibo.CodigoMensagem()) << "\n";
         return 1;
     }
@@ -1143,6 +1148,7 @@ int CarregarSaldosCli(TIbxUtils& bd, const QStringList& args) {
         Erro() << "Carga cancelada; nada foi gravado.\n";
         return 1;
     }
+    if (!r.ErroArquivo.isEmpty()) Erro() << r.ErroArquivo << "\n";
     const int n = ListarInconsistenciasArquivo(INCONSISTENCIA_SALDO_RESCISORIO);
     if (!r.Erro.isEmpty()) Erro() << "Erro: " << r.Erro << "\n";
     if (n == 0) Erro() << TextoMensagem(r.CodigoMensagem.isEmpty() ? QStringLiteral("0402") : r.CodigoMensagem) << "\n";
@@ -1315,8 +1321,8 @@ int ImportarIndicesCli(TIbxUtils&, const QStringList& args) {
         Erro() << "uso: tolv-cli importar-indices ARQUIVO\n";
         return 2;
     }
-    if (!QFileInfo(args.first()).isFile()) {
-        Erro() << "Arquivo inexistente: " << args.first() << "\n";
+    if (const QString motivo = ConferirArquivoEntrada(args.first()); !motivo.isEmpty()) {
+        Erro() << motivo << "\n";
         return 1;
     }
     Saida() << "Aguarde. Importando Índices do VADR...\n";

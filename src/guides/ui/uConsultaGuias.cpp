@@ -449,7 +449,10 @@ bool ConsultarGuiasPorProtocolo(QWidget* pai) {
     if (arquivo.trimmed().isEmpty()) return false;
     TReciboProtocolo recibo;
     if (!recibo.Ler(arquivo) || !recibo.Registrar()) {
-        Utilitarios()->MostrarMensagem(recibo.CodigoMensagem(), mtErro);
+        if (!recibo.MotivoLeitura().isEmpty())
+            InterfaceUsuario()->Dialogo(mtErro, TUtilitarios::TituloMensagem(mtErro), recibo.MotivoLeitura(), BOTOES_OK,
+                                        bOK, 0);
+        else Utilitarios()->MostrarMensagem(recibo.CodigoMensagem(), mtErro);
         return false;
     }
     // The guides of that file, the protocol now registered.

@@ -269,7 +269,10 @@ void TfrmArquivosEnviadosNv::RegistrarProtocolo() {
     if (arquivo.trimmed().isEmpty()) return;
     TReciboProtocolo recibo;
     if (!recibo.Ler(arquivo) || !recibo.Registrar()) {
-        Mensagem(recibo.CodigoMensagem(), mtErro);
+        if (!recibo.MotivoLeitura().isEmpty())
+            InterfaceUsuario()->Dialogo(mtErro, TUtilitarios::TituloMensagem(mtErro), recibo.MotivoLeitura(), BOTOES_OK,
+                                        bOK, 0);
+        else Mensagem(recibo.CodigoMensagem(), mtErro);
         return;
     }
     InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao),
