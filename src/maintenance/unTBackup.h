@@ -22,8 +22,8 @@ typedef struct zip_file zip_file_t;
 // however crafted, fills the disk, the memory or the hours. Checked as the
 // entries are unpacked, in blocks, before anything reaches the database.
 struct TLimitesArquivo {
-    qint64 entradaMaxima = 4LL * 1024 * 1024 * 1024;  // bytes of one entry unpacked
-    qint64 totalMaximo = 16LL * 1024 * 1024 * 1024;   // bytes of all entries unpacked
+    qint64 entradaMaxima = 8LL * 1024 * 1024 * 1024;  // bytes of one entry unpacked
+    qint64 totalMaximo = 32LL * 1024 * 1024 * 1024;   // bytes of all entries unpacked
     qint64 linhaMaxima = 256 * 1024;                  // bytes of one line
     qint64 linhasVaziasMaximas = 1000;                // blank lines of one entry
 };
