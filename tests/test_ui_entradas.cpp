@@ -49,6 +49,8 @@ private slots:
     }
     void caminhoNaoRegular_data();
     void caminhoNaoRegular();
+    void linhaSemFim_data();
+    void linhaSemFim();
 
 private:
     TRoteiro FRoteiro;
@@ -92,6 +94,38 @@ void TesteUiEntradas::caminhoNaoRegular() {
     // Nothing else was said: no refusal of a content that was never read.
     QVERIFY2(FRoteiro.textos.size() == 1, qPrintable(FRoteiro.textos.join("\n")));
     for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+void TesteUiEntradas::linhaSemFim_data() {
+    QTest::addColumn<TCarga>("carga");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("folha") << TCarga([](const QString& a) { return ImportarFolhaComProgresso(nullptr, a); })
+                           << "passa de 424 caracteres";
+    QTest::newRow("guias") << TCarga([](const QString& a) { return CarregarGuiasComProgresso(nullptr, a); })
+                           << "passa de 597 caracteres";
+    QTest::newRow("ocorrências") << TCarga([](const QString& a) { return CarregarChaveComProgresso(nullptr, a); })
+                                 << "passa de 564 caracteres";
+    QTest::newRow("saldos") << TCarga([](const QString& a) { return CarregarSaldoComProgresso(nullptr, a); })
+                            << "passa de 224 caracteres";
+}
+
+// A file of one endless line: the job refuses it at its first block and the
+// window says why, not only that the file was refused.
+void TesteUiEntradas::linhaSemFim() {
+    QFETCH(TCarga, carga);
+    QFETCH(QString, esperado);
+    TAmbienteTeste amb;
+    CarregarDataEdital();
+    const QString caminho = amb.Caminho("TOLV.RE");
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("00");
+    QVERIFY(f.resize(20 * 1024 * 1024));
+    f.close();
+    QVERIFY(!carga(caminho));
+    const QStringList ditos = FRoteiro.textos.filter(esperado);
+    QVERIFY2(ditos.size() == 1 && ditos.first().contains("a linha 1 de " + caminho),
+             qPrintable(FRoteiro.textos.join("\n")));
 }
 
 QTEST_MAIN(TesteUiEntradas)
