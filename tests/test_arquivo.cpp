@@ -195,7 +195,16 @@ void TesteArquivo::linhaEnormeEArquivoBinario() {
     GravarBytes(dir.filePath("A.RE"), enorme);
     TArquivo a;
     a.DefinirNomeArquivo(dir.filePath("A.RE"));
+    // Beyond the default bound of a line: refused, and the reason says so.
+    QVERIFY(!a.AbrirLeitura());
+    QVERIFY(!a.Aberto());
+    QVERIFY(a.Linhas().isEmpty());
+    QVERIFY2(a.MotivoLeitura().contains("a linha 1 de") && a.MotivoLeitura().contains("passa de 65536 caracteres"),
+             qPrintable(a.MotivoLeitura()));
+    // Within a bound the reader sets, read whole.
+    a.DefinirLimitesLeitura(0, 9 * 1024 * 1024);
     QVERIFY(a.AbrirLeitura());
+    QVERIFY(a.MotivoLeitura().isEmpty());
     QCOMPARE(a.Linhas().size(), 1);
     QCOMPARE(a.Linhas().at(0).size(), enorme.size());
     QCOMPARE(TArquivo::Extrair(a.Linhas().at(0), enorme.size(), 10), QStringLiteral("Y"));

@@ -110,6 +110,27 @@ QDate Pagamento() {
     return ds->Fields(0).AsDate();
 }
 
+// The awkward rows hang together as a real database's do (the restore refuses
+// bonds without their worker or company and guides without their file): the
+// parents they name are added with their keys only.
+void Amarrar() {
+    TDBUtils* bd = DBUtils();
+    bd->ExecutarSQL("INSERT INTO SVADBG03_EMPREGADO (NU_PIS) SELECT DISTINCT V.NU_PIS FROM "
+                    "SVADBG04_VINCULO_EMPREGATICIO V WHERE NOT EXISTS (SELECT 1 FROM SVADBG03_EMPREGADO E "
+                    "WHERE E.NU_PIS = V.NU_PIS)");
+    bd->ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO) SELECT DISTINCT "
+                    "V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO FROM SVADBG04_VINCULO_EMPREGATICIO V WHERE NOT EXISTS "
+                    "(SELECT 1 FROM SVADBG02_EMPRESA E WHERE E.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND "
+                    "E.NU_INSCRICAO = V.NU_INSCRICAO)");
+    bd->ExecutarSQL("INSERT INTO SVADBG08_GUIA_TOTALIZADORA (CO_BARRAS) SELECT DISTINCT I.CO_BARRAS FROM "
+                    "SVADBG09_GUIA_INDIVIDUAL I WHERE NOT EXISTS (SELECT 1 FROM SVADBG08_GUIA_TOTALIZADORA G "
+                    "WHERE G.CO_BARRAS = I.CO_BARRAS)");
+    bd->ExecutarSQL("INSERT INTO SVADBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO) SELECT DISTINCT "
+                    "G.NU_IDENTIFICADOR_ARQUIVO FROM SVADBG08_GUIA_TOTALIZADORA G WHERE G.NU_IDENTIFICADOR_ARQUIVO "
+                    "IS NOT NULL AND NOT EXISTS (SELECT 1 FROM SVADBG13_ARQUIVO A WHERE "
+                    "A.NU_IDENTIFICADOR_ARQUIVO = G.NU_IDENTIFICADOR_ARQUIVO)");
+}
+
 // The payroll example imported, then every table left empty by it filled with
 // awkward rows, and a worker renamed with quotes and accents.
 void Estrada(TAmbienteTeste& amb) {
@@ -126,6 +147,7 @@ void Estrada(TAmbienteTeste& amb) {
     QVERIFY(Contar("SVADBG04_VINCULO_EMPREGATICIO") > 0);
     for (const QString& t : TBackup::Tabelas())
         if (Contar(t) == 0) InserirLinhasDificeis(t);
+    Amarrar();
     DBUtils()->ExecutarSQL("UPDATE SVADBG03_EMPREGADO SET NO_EMPREGADO = " +
                            TUtilitarios::SqlTexto(QString::fromUtf8("JOÃO D'ÁVILA \"ZÉ\" MÜLLER")) +
                            " WHERE NU_PIS = (SELECT MIN(NU_PIS) FROM SVADBG03_EMPREGADO)");
@@ -136,6 +158,7 @@ void Basico(TAmbienteTeste&) {
     CarregarDataEdital();
     for (const QString& t : TBackup::Tabelas())
         if (Contar(t) == 0) InserirLinhasDificeis(t);
+    Amarrar();
 }
 
 // A backup archive of the current database in the folder.
@@ -253,13 +276,16 @@ private slots:
         QVERIFY(QFile::remove(pasta + "/arquivos/SVADBG05_ALTERACAO_CADASTRAL.txt"));
         const QString arquivo = Reempacotar(pasta, "sem05.zip");
         DBUtils()->ExecutarSQL("DELETE FROM SVADBG07_COMPLEMENTO_SALDO");
+        const QMap<QString, QStringList> agora = Conteudo();
+        // An incomplete backup would silently empty that table: refused, and
+        // the database stays as it was.
         const TResultadoBackup r = Restaurar(arquivo);
-        QVERIFY2(r.sucesso, qPrintable(r.codigo + " " + r.detalhe));
-        const QMap<QString, QStringList> depois = Conteudo();
-        for (const QString& t : TBackup::Tabelas()) {
-            if (t == "SVADBG05_ALTERACAO_CADASTRAL") QVERIFY(depois[t].isEmpty());
-            else QCOMPARE(depois[t], antes[t]);
-        }
+        QVERIFY(!r.sucesso);
+        QCOMPARE(r.codigo, QString("0104"));
+        QVERIFY2(r.detalhe.contains("incompleto") && r.detalhe.contains("SVADBG05_ALTERACAO_CADASTRAL.txt"),
+                 qPrintable(r.detalhe));
+        QCOMPARE(Conteudo(), agora);
+        QVERIFY(antes != agora);
     }
 
     void versaoAnteriorDeixaConsignadosVazios() {

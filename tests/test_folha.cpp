@@ -559,10 +559,11 @@ private slots:
         QTest::newRow("binario") << binario << 385;
         QStringList enorme = boas;
         enorme.insert(2, QString(2000000, 'X') + "*");
-        QTest::newRow("linha enorme") << bytes(enorme) << 385;
+        // A line far beyond the record's length refuses the file at once, unread.
+        QTest::newRow("linha enorme") << bytes(enorme) << 151;
         QStringList enorme2 = boas;
         enorme2[2] = enorme2.at(2) + QString(1000000, 'X');
-        QTest::newRow("linha longa no meio") << bytes(enorme2) << 211;
+        QTest::newRow("linha longa no meio") << bytes(enorme2) << 151;
         QStringList curtas = boas;
         curtas[3] = curtas[3].left(100);
         QTest::newRow("linha curta") << bytes(curtas) << 0;

@@ -205,16 +205,16 @@ void TesteProcesso::consultarRecusa() {
     QCOMPARE(r.saida, QString("N\n1\n"));
 }
 
-// A query that reaches a procedure that writes: the read-only transaction
-// refuses the write and nothing changes.
+// A query that reaches a procedure: refused before it runs (a procedure may
+// step a generator, which no rollback undoes), and nothing changes.
 void TesteProcesso::consultarSomenteLeitura() {
     TAmbienteTeste amb;
     UmaEmpresa(amb);
     amb.Sessao().ExecutarSQL("CREATE PROCEDURE P_APAGA RETURNS (N INTEGER) AS BEGIN "
                              "DELETE FROM SVADBG02_EMPRESA; N = 1; SUSPEND; END");
     const Resultado r = Cli({"--pasta", amb.Pasta(), "consultar", "SELECT N FROM P_APAGA"});
-    QCOMPARE(r.codigo, 1);
-    QVERIFY2(r.erro.contains("read-only", Qt::CaseInsensitive), qPrintable(r.erro));
+    QCOMPARE(r.codigo, 2);
+    QVERIFY2(r.erro.startsWith("Comando recusado:") && r.erro.contains("P_APAGA"), qPrintable(r.erro));
     QCOMPARE(Contar(amb, "SVADBG02_EMPRESA"), 1);
 }
 

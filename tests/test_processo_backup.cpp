@@ -6,6 +6,7 @@
 #include "store/unTUtilitarios.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,6 +33,25 @@ void InserirEmpresa(const QString& nome, qint64 inscricao) {
     DBUtils()->ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
                            "IC_ESTADO_EMPRESA) VALUES (1, " + TUtilitarios::SqlInteiro64(inscricao) + ", " +
                            TUtilitarios::SqlTexto(nome) + ", 'A')");
+}
+
+// A backup holds every table: those the test leaves out go in empty.
+int CompletarTabelas(const QString& pasta) {
+    for (const QString& t : TBackup::Tabelas()) {
+        QFile f(QDir(pasta).filePath(t + ".txt"));
+        if (!f.exists() && f.open(QIODevice::WriteOnly)) f.close();
+    }
+    return static_cast<int>(TBackup::Tabelas().size()) + 1;
+}
+
+// An INSERT of a whole row as a backup writes it: every column of the table
+// named, NULL where the test gives no value.
+QString InsercaoCompleta(const QString& tabela, const QMap<QString, QString>& valores) {
+    static QMap<QString, QStringList> colunas;
+    if (!colunas.contains(tabela)) colunas[tabela] = TBackup::ColunasTabela(tabela);
+    QStringList v;
+    for (const QString& c : colunas[tabela]) v << valores.value(c, "NULL");
+    return "INSERT INTO " + tabela + " (" + colunas[tabela].join(", ") + ") VALUES (" + v.join(", ") + ")";
 }
 
 const char* const EMPRESAS = "SELECT NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA FROM SVADBG02_EMPRESA ORDER BY 1";
@@ -91,10 +111,13 @@ private slots:
         QDir().mkpath(pasta);
         amb.GravarArquivo("montagem/VERSAO.txt", {"3.3.14  - 04/03/2024"});
         amb.GravarArquivo("montagem/SVADBG02_EMPRESA.txt",
-                          {"INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
-                           "IC_ESTADO_EMPRESA) VALUES (1, 99888777000166, 'EMPRESA ANTIGA', 'A')"});
+                          {InsercaoCompleta("SVADBG02_EMPRESA", {{"NU_TIPO_INSO_EMPRA", "1"},
+                                                                 {"NU_INSCRICAO", "99888777000166"},
+                                                                 {"NO_RAZAO_SOCIAL", "'EMPRESA ANTIGA'"},
+                                                                 {"IC_ESTADO_EMPRESA", "'A'"}})});
         const QString arquivo = amb.Caminho("antiga.zip");
-        QVERIFY(TBackup::Compactar(pasta, arquivo) == 2);
+        const int arquivos = CompletarTabelas(pasta);
+        QVERIFY(TBackup::Compactar(pasta, arquivo) == arquivos);
         const QStringList antes = Linhas(EMPRESAS);
         const Resultado sem = Executar({"--pasta", amb.Pasta(), "restaurar", arquivo});
         QCOMPARE(sem.codigo, 1);
@@ -116,15 +139,19 @@ private slots:
         QDir().mkpath(pasta);
         amb.GravarArquivo("montagem/VERSAO.txt", versao);
         amb.GravarArquivo("montagem/SVADBG02_EMPRESA.txt",
-                          {"INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
-                           "IC_ESTADO_EMPRESA) VALUES (1, 99888777000166, 'EMPRESA DO BACKUP', 'A')"});
+                          {InsercaoCompleta("SVADBG02_EMPRESA", {{"NU_TIPO_INSO_EMPRA", "1"},
+                                                                 {"NU_INSCRICAO", "99888777000166"},
+                                                                 {"NO_RAZAO_SOCIAL", "'EMPRESA DO BACKUP'"},
+                                                                 {"IC_ESTADO_EMPRESA", "'A'"}})});
         QStringList grandes;
         for (int i = 1; i <= 200000; ++i)
-            grandes << QStringLiteral("INSERT INTO SVADBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_ARQUIVO, "
-                                      "NU_MENSAGEM) VALUES (%1, 1, 144)").arg(i);
+            grandes << InsercaoCompleta("SVADBG18_INCONSISTENCIA_ARQUIVO", {{"NU_INCONSISTENCIA", QString::number(i)},
+                                                                           {"NU_ARQUIVO", "1"},
+                                                                           {"NU_MENSAGEM", "144"}});
         amb.GravarArquivo("montagem/SVADBG18_INCONSISTENCIA_ARQUIVO.txt", grandes);
         const QString arquivo = amb.Caminho("grande.zip");
-        QCOMPARE(TBackup::Compactar(pasta, arquivo), 3);
+        const int arquivos = CompletarTabelas(pasta);
+        QCOMPARE(TBackup::Compactar(pasta, arquivo), arquivos);
 
         QProcess p;
         p.start(ProcessoTeste::CaminhoCli(), {"--pasta", amb.Pasta(), "restaurar", arquivo});

@@ -141,8 +141,8 @@ bool TArqCargaSaldo::Importar(IProgressoTarefa* progresso) {
     } final{this};
     LimparInconsistencias();
 
-    const QFileInfo info(FNomeArquivo);
-    if ((info.exists() && info.size() > TAMANHO_MAXIMO_SALDO) || !AbrirLeitura()) {
+    DefinirLimitesLeitura(TAMANHO_MAXIMO_SALDO, ls::COMPRIMENTO + FOLGA_LINHA);
+    if (!AbrirLeitura()) {
         FLinhas.clear();
         FTipos.clear();
         Registrar(-1, 151, FNomeArquivo);
@@ -636,6 +636,7 @@ bool TTarefaCargaSaldo::Executar(IProgressoTarefa& progresso) {
     a.DefinirNomeArquivo(FArquivo);
     const bool ok = a.Importar(&progresso);
     FCodigo = a.CodigoMensagem();
+    FMotivoArquivo = a.MotivoLeitura();
     FPendentes = a.Pendentes();
     FGravadas = a.ContasGravadas();
     FRecusadas = a.ContasRecusadas();

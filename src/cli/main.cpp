@@ -28,6 +28,7 @@
 #include "maintenance/unTBackup.h"
 #include "store/unTCentavos.h"
 #include "store/unTAmbiente.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
 #include "store/unTSinais.h"
 #include "store/unTUtilitarios.h"
@@ -79,7 +80,10 @@ const char* const AJUDA =
     "                           (datas dd/mm/aaaa, valores com '.', nulo = vazio); aceita\n"
     "                           somente consultas (SELECT ou WITH ... SELECT), que rodam\n"
     "                           numa transação só de leitura, sempre desfeita; qualquer\n"
-    "                           outro comando é recusado (código 2) sem ser executado\n"
+    "                           outro comando é recusado (código 2) sem ser executado,\n"
+    "                           assim como GEN_ID, NEXT VALUE FOR, RDB$SET_CONTEXT e os\n"
+    "                           geradores, procedimentos e funções do banco, que mudam\n"
+    "                           o banco fora da transação\n"
     "  calcular [--data dd/mm/aaaa] [--todos | --vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa ...]\n"
     "                           calcula as rescisões sem gravar nada: por padrão os vínculos\n"
     "                           marcados no movimento (estado 1), com --todos todos os\n"
@@ -483,6 +487,7 @@ int ImportarFolhaCli(TIbxUtils& bd, const QStringList& args) {
         Erro() << texto("990396") << "\n";
         return 1;
     }
+    if (!r.ErroArquivo.isEmpty()) Erro() << r.ErroArquivo << "\n";
     TInconsistencia inc;
     int n = 0;
     try {
@@ -551,6 +556,7 @@ int RecusarCarga(TIbxUtils& bd, const TResultadoTarefa& r, int tipo) {
         DesfazerSemFalha(bd);
         return 1;
     }
+    if (!r.ErroArquivo.isEmpty()) Erro() << r.ErroArquivo << "\n";
     const int n = ListarInconsistenciasArquivo(tipo);
     TTipoMensagem tipoMensagem = mtErro;
     const QString codigo = r.CodigoMensagem == QLatin1String("0396") ? "990396" : "990385";
@@ -906,6 +912,7 @@ int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
                 << a.VinculosProcessados() << "\n";
         return 0;
     }
+    if (!r.ErroArquivo.isEmpty()) Erro() << r.ErroArquivo << "\n";
     TInconsistencia inc;
     if (inc.ListarInconsistencias(INCONSISTENCIA_GUIAS_PROCESSADAS)) {
         Saida() << "Inconsistências (linha;registro;código;conteúdo;mensagem):\n";
@@ -947,6 +954,7 @@ int ProtocoloCli(TIbxUtils&, const QStringList& args) {
     }
     TReciboProtocolo recibo;
     if (!recibo.Ler(args.first()) || !recibo.Registrar()) {
+        if (!recibo.MotivoLeitura().isEmpty()) Erro() << recibo.MotivoLeitura() << "\n";
         const QString proprio = TReciboProtocolo::TextoMensagem(recibo.CodigoMensagem());
         Erro() << (proprio.isEmpty() ? TextoMensagem(recibo.CodigoMensagem()) : proprio) << "\n";
         return 1;
@@ -1181,6 +1189,7 @@ int CarregarSaldosCli(TIbxUtils& bd, const QStringList& args) {
         Erro() << "Carga cancelada; nada foi gravado.\n";
         return 1;
     }
+    if (!r.ErroArquivo.isEmpty()) Erro() << r.ErroArquivo << "\n";
     const int n = ListarInconsistenciasArquivo(INCONSISTENCIA_SALDO_RESCISORIO);
     if (!r.Erro.isEmpty()) Erro() << "Erro: " << r.Erro << "\n";
     if (n == 0) Erro() << TextoMensagem(r.CodigoMensagem.isEmpty() ? QStringLiteral("0402") : r.CodigoMensagem) << "\n";
@@ -1353,8 +1362,8 @@ int ImportarIndicesCli(TIbxUtils&, const QStringList& args) {
         Erro() << "uso: tolv-cli importar-indices ARQUIVO\n";
         return 2;
     }
-    if (!QFileInfo(args.first()).isFile()) {
-        Erro() << "Arquivo inexistente: " << args.first() << "\n";
+    if (const QString motivo = ConferirArquivoEntrada(args.first()); !motivo.isEmpty()) {
+        Erro() << motivo << "\n";
         return 1;
     }
     Saida() << "Aguarde. Importando Índices do VADR...\n";

@@ -317,6 +317,8 @@ bool TArqRetornoGuia::Executar() {
     DefinirNumeroArquivo(INCONSISTENCIA_GUIAS_PROCESSADAS);
     if (!LimparInconsistencias()) return false;
     TLeitura l;
+    // The records of guides, or those of a rejected resend (shorter).
+    DefinirLimitesLeitura(TAMANHO_MAXIMO_LEITURA, lr::COMPRIMENTO + FOLGA_LINHA);
     if (!AbrirLeitura()) {
         Falha(l, 151, 0, NomeArquivo());
         return false;
@@ -737,5 +739,6 @@ bool TTarefaRetornoGuia::Executar(IProgressoTarefa& progresso) {
     FLeitor.DefinirProgresso(&progresso);
     const bool ok = FLeitor.Executar();
     FCodigo = ok ? QString() : FLeitor.CodigoMensagem();
+    FMotivoArquivo = FLeitor.MotivoLeitura();
     return ok;
 }

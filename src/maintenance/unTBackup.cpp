@@ -4,6 +4,7 @@
 #include "registry/unTInconsistencia.h"
 #include "registry/unTVinculo.h"
 #include "store/unTAmbiente.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -257,6 +258,74 @@ QString ErroZip(zip_t* z) {
 
 } // namespace
 
+// ============================================================ archive bounds
+
+TLimitesArquivo& LimitesArquivo() {
+    static TLimitesArquivo limites;
+    return limites;
+}
+
+namespace {
+QString Tamanho(qint64 n) {
+    if (n >= 1024LL * 1024 * 1024) return QStringLiteral("%1 GB").arg(n / (1024LL * 1024 * 1024));
+    if (n >= 1024LL * 1024) return QStringLiteral("%1 MB").arg(n / (1024LL * 1024));
+    if (n >= 1024) return QStringLiteral("%1 KB").arg(n / 1024);
+    return QStringLiteral("%1 bytes").arg(n);
+}
+} // namespace
+
+ECopiaEntrada CopiarEntradaLimitada(zip_file_t* entrada, const QString& nome, QFile& saida, qint64& total,
+                                    QString* erro) {
+    const TLimitesArquivo& lim = LimitesArquivo();
+    auto fora = [&](const QString& t) {
+        if (erro) *erro = QString::fromUtf8("Arquivo recusado: a entrada %1 ").arg(nome) + t;
+        return COPIA_FORA_DOS_LIMITES;
+    };
+    char bloco[65536];
+    qint64 daEntrada = 0;
+    qint64 linha = 0;      // bytes of the line under way
+    bool temTexto = false; // the line under way has more than blanks
+    bool aposCR = false;
+    qint64 numeroLinha = 1;
+    qint64 vazias = 0;
+    for (;;) {
+        const zip_int64_t lidos = zip_fread(entrada, bloco, sizeof bloco);
+        if (lidos < 0) return COPIA_ERRO_LEITURA;
+        if (lidos == 0) break;
+        daEntrada += lidos;
+        total += lidos;
+        if (daEntrada > lim.entradaMaxima)
+            return fora(QString::fromUtf8("passa de %1 descompactada (o limite de uma entrada).").arg(Tamanho(lim.entradaMaxima)));
+        if (total > lim.totalMaximo)
+            return fora(QString::fromUtf8("leva o arquivo a mais de %1 descompactado (o limite do arquivo todo).")
+                            .arg(Tamanho(lim.totalMaximo)));
+        for (zip_int64_t i = 0; i < lidos; ++i) {
+            const char c = bloco[i];
+            if (c == '\n' && aposCR) {
+                aposCR = false;
+                continue;
+            }
+            aposCR = c == '\r';
+            if (c == '\r' || c == '\n') {
+                if (!temTexto && ++vazias > lim.linhasVaziasMaximas)
+                    return fora(QString::fromUtf8("tem mais de %1 linhas em branco.").arg(lim.linhasVaziasMaximas));
+                linha = 0;
+                temTexto = false;
+                ++numeroLinha;
+                continue;
+            }
+            if (++linha > lim.linhaMaxima)
+                return fora(QString::fromUtf8("tem na linha %1 mais de %2 (o limite de uma linha).")
+                                .arg(numeroLinha)
+                                .arg(Tamanho(lim.linhaMaxima)));
+            if (c != ' ' && c != '\t') temTexto = true;
+        }
+        if (saida.write(bloco, lidos) != lidos) return COPIA_ERRO_GRAVACAO;
+    }
+    if (!saida.flush()) return COPIA_ERRO_GRAVACAO;
+    return COPIA_CONCLUIDA;
+}
+
 // ===================================================================== TBackup
 
 const QStringList& TBackup::Tabelas() {
@@ -463,9 +532,18 @@ bool TBackup::RestaurarTabela(const QString& pasta, const QString& tabela, bool 
     TDBUtils* bd = DBUtils();
     int n = 0;
     bool primeira = true;
-    while (!f.atEnd()) {
-        QString linha = QString::fromUtf8(f.readLine());
-        while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+    // One bounded line at a time: never more of the file in memory.
+    TLeitorLinhas leitor(f, LimitesArquivo().linhaMaxima);
+    QByteArray bytes;
+    for (;;) {
+        const TLeitorLinhas::EEstado estado = leitor.Proxima(bytes);
+        if (estado == TLeitorLinhas::Fim) break;
+        if (estado != TLeitorLinhas::Linha)
+            throw std::runtime_error(QStringLiteral("%1.txt, linha %2: linha longa demais ou ilegível")
+                                         .arg(tabela)
+                                         .arg(leitor.NumeroLinha())
+                                         .toStdString());
+        const QString linha = QString::fromUtf8(bytes);
         ++n;
         if (linha.trimmed().isEmpty()) continue;
         QStringList colunas;
@@ -496,10 +574,22 @@ bool TBackup::RestaurarBackup(const QString& pasta) {
     if (!bd->EmTransacao()) bd->IniciarTransacao();
     try {
         if (!QDir(pasta).exists()) throw std::runtime_error("Diretório não exite.");
-        for (const QString& t : Tabelas())
-            if (!QFileInfo::exists(CaminhoArquivoTabela(pasta, t))) FFaltouArquivo = true;
-        for (int i = Tabelas().size() - 1; i >= 0; --i) bd->ExecutarSQL("DELETE FROM " + Tabelas().at(i));
         const int versao = TUtilitarios::SemPontos(FVersaoBackup).trimmed().toInt();
+        // A backup holds its version and every table: an archive without one of
+        // them would leave that table empty without a word.
+        if (!QFileInfo::exists(QDir(pasta).filePath(ARQUIVO_VERSAO))) {
+            FFaltouArquivo = true;
+            throw std::runtime_error("O backup está incompleto: falta o arquivo VERSAO.txt.");
+        }
+        for (const QString& t : Tabelas()) {
+            if (QFileInfo::exists(CaminhoArquivoTabela(pasta, t))) continue;
+            FFaltouArquivo = true;
+            // Older versions had no such table: it is not restored from them.
+            if (t != QLatin1String("SVADBG22_EMPREGADO_CNSGTRA") || versao >= 3315) {
+                throw std::runtime_error(("O backup está incompleto: falta o arquivo " + t + ".txt.").toStdString());
+            }
+        }
+        for (int i = Tabelas().size() - 1; i >= 0; --i) bd->ExecutarSQL("DELETE FROM " + Tabelas().at(i));
         for (const QString& t : Tabelas()) {
             if (t == QLatin1String("SVADBG22_EMPREGADO_CNSGTRA") && versao < 3315) continue;
             if (!RestaurarTabela(pasta, t, !FFaltouArquivo)) break;
@@ -517,6 +607,7 @@ bool TBackup::RestaurarBackup(const QString& pasta) {
                                 "WHERE IC_VALIDACAO_VINCULO = 'S' AND IC_ESTADO_MOVIMENTO = 1");
             }
         }
+        ConferirConsistencia();
         AjustarGeradores();
         Utilitarios()->AjustarAposImportacao();
         bd->Commit();
@@ -529,6 +620,38 @@ bool TBackup::RestaurarBackup(const QString& pasta) {
         return false;
     }
     return true;
+}
+
+// The restored rows hang together: a restore that would leave bonds without
+// their worker or company, or guides without their file, is refused.
+void TBackup::ConferirConsistencia() {
+    static const struct {
+        const char* sql;
+        const char* texto;
+    } regras[] = {
+        {"SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO V WHERE NOT EXISTS (SELECT 1 FROM "
+         "SVADBG03_EMPREGADO E WHERE E.NU_PIS = V.NU_PIS)",
+         "vínculo(s) sem o seu trabalhador"},
+        {"SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO V WHERE NOT EXISTS (SELECT 1 FROM "
+         "SVADBG02_EMPRESA E WHERE E.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND E.NU_INSCRICAO = V.NU_INSCRICAO)",
+         "vínculo(s) sem a sua empresa"},
+        {"SELECT COUNT(*) FROM SVADBG09_GUIA_INDIVIDUAL I WHERE NOT EXISTS (SELECT 1 FROM "
+         "SVADBG08_GUIA_TOTALIZADORA G WHERE G.CO_BARRAS = I.CO_BARRAS)",
+         "guia(s) de trabalhador sem a guia da empresa"},
+        {"SELECT COUNT(*) FROM SVADBG08_GUIA_TOTALIZADORA G WHERE G.NU_IDENTIFICADOR_ARQUIVO IS NOT NULL AND "
+         "NOT EXISTS (SELECT 1 FROM SVADBG13_ARQUIVO A WHERE A.NU_IDENTIFICADOR_ARQUIVO = G.NU_IDENTIFICADOR_ARQUIVO)",
+         "guia(s) de empresa sem o seu arquivo no registro de arquivos enviados"},
+    };
+    QStringList faltas;
+    for (const auto& r : regras) {
+        auto ds = DBUtils()->AbrirConsulta(QString::fromLatin1(r.sql));
+        ds->First();
+        const qint64 n = ds->Fields(0).AsInt64();
+        if (n > 0) faltas << QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(r.texto));
+    }
+    if (!faltas.isEmpty())
+        throw std::runtime_error(("O backup está inconsistente: " + faltas.join("; ") + ". Nada foi restaurado.")
+                                     .toStdString());
 }
 
 // ================================================================ zip archive
@@ -607,13 +730,51 @@ bool TBackup::Descompactar(const QString& arquivo, const QString& pasta, QString
     QSet<QString> aceitos{QString::fromLatin1(ARQUIVO_VERSAO)};
     for (const QString& t : Tabelas()) aceitos.insert(t + ".txt");
     const zip_int64_t total = zip_get_num_entries(z, 0);
+    const TLimitesArquivo& lim = LimitesArquivo();
+    // Every entry of the backup, checked before any is unpacked: encrypted (the
+    // program writes no other kind) and within the bounds by its own count.
+    QList<QPair<zip_uint64_t, QString>> entradas;
+    QSet<QString> vistas;
+    qint64 declarado = 0;
     for (zip_int64_t i = 0; i < total; ++i) {
         const char* nomeBruto = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         const QString nome = nomeBruto ? QString::fromUtf8(nomeBruto) : QString();
         // Only the files a backup holds, at the top level: nothing is written
         // outside the folder.
         if (!aceitos.contains(nome)) continue;
-        zip_file_t* e = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        if (vistas.contains(nome)) {
+            zip_discard(z);
+            return falha(QString::fromUtf8("Arquivo recusado: a entrada %1 aparece mais de uma vez.").arg(nome));
+        }
+        vistas.insert(nome);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) < 0) {
+            zip_discard(z);
+            return falha(QString::fromUtf8("O arquivo de backup está danificado."));
+        }
+        if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE) {
+            zip_discard(z);
+            return falha(QString::fromUtf8("Arquivo recusado: a entrada %1 não está cifrada com a senha; o programa "
+                                           "grava somente backups cifrados, e este não é um deles.")
+                             .arg(nome));
+        }
+        if (st.valid & ZIP_STAT_SIZE) {
+            const qint64 tamanho = static_cast<qint64>(std::min<zip_uint64_t>(st.size, 1ULL << 62));
+            declarado += tamanho;
+            if (tamanho > lim.entradaMaxima || declarado > lim.totalMaximo) {
+                zip_discard(z);
+                return falha(QString::fromUtf8("Arquivo recusado: a entrada %1 declara %2 bytes descompactada, além "
+                                               "dos limites de um backup.")
+                                 .arg(nome)
+                                 .arg(tamanho));
+            }
+        }
+        entradas << qMakePair(static_cast<zip_uint64_t>(i), nome);
+    }
+    qint64 descompactado = 0;
+    for (const auto& [indice, nome] : entradas) {
+        zip_file_t* e = zip_fopen_index(z, indice, 0);
         if (!e) {
             const int ze = zip_error_code_zip(zip_get_error(z));
             zip_discard(z);
@@ -627,25 +788,23 @@ bool TBackup::Descompactar(const QString& arquivo, const QString& pasta, QString
             zip_discard(z);
             return falha(QString::fromUtf8("Não foi possível gravar na pasta de trabalho: ") + nome);
         }
-        char buffer[65536];
-        zip_int64_t lidos;
-        bool ok = true;
-        while ((lidos = zip_fread(e, buffer, sizeof buffer)) > 0)
-            if (saida.write(buffer, lidos) != lidos) ok = false;
-        if (lidos < 0) {
-            // A wrong password that passed the one-byte check ends in a CRC error.
-            const int ze = zip_error_code_zip(zip_file_get_error(e));
-            zip_fclose(e);
+        QString motivo;
+        const ECopiaEntrada copia = CopiarEntradaLimitada(e, nome, saida, descompactado, &motivo);
+        const int ze = copia == COPIA_ERRO_LEITURA ? zip_error_code_zip(zip_file_get_error(e)) : 0;
+        zip_fclose(e);
+        saida.close();
+        if (copia != COPIA_CONCLUIDA) {
             zip_discard(z);
-            saida.close();
             saida.remove();
+            if (copia == COPIA_FORA_DOS_LIMITES) return falha(motivo);
+            if (copia == COPIA_ERRO_GRAVACAO)
+                return falha(QString::fromUtf8("Não foi possível gravar na pasta de trabalho: ") + nome);
+            // A wrong password that passed the one-byte check ends in a CRC error.
             if (ze == ZIP_ER_CRC || ze == ZIP_ER_WRONGPASSWD)
                 return falha(QString::fromUtf8("Senha do arquivo de backup incorreta ou arquivo danificado."));
             return falha(QString::fromUtf8("O arquivo de backup está danificado."));
         }
-        zip_fclose(e);
-        saida.close();
-        if (!ok || saida.error() != QFileDevice::NoError) {
+        if (saida.error() != QFileDevice::NoError) {
             zip_discard(z);
             return falha(QString::fromUtf8("Não foi possível gravar na pasta de trabalho: ") + nome);
         }
@@ -726,8 +885,11 @@ TResultadoBackup TRestauracao::PrepararRestauracao(const QString& arquivo) {
         r.detalhe = impedida;
         return r;
     }
-    if (!QFileInfo(arquivo).isFile()) {
-        r.codigo = "0251";
+    // Only a regular file is opened (a FIFO would block the open for ever);
+    // what else the path is, or why it cannot be read, is said.
+    if (const QString motivo = ConferirArquivoEntrada(arquivo); !motivo.isEmpty()) {
+        r.codigo = QFileInfo::exists(arquivo) || QFileInfo(arquivo).isSymLink() ? "0104" : "0251";
+        r.detalhe = motivo;
         return r;
     }
     const QString temp = CaminhoAplicacao(PASTA_TRABALHO);

@@ -9,10 +9,35 @@
 // every zip tool reads, e.g. `unzip -P`), under the fixed password.
 #include "store/unTData.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+
+typedef struct zip_file zip_file_t;
+
+// The bounds of an archive read (the backup's restore and the index import):
+// far above what a database of a million bonds needs, so that no archive,
+// however crafted, fills the disk, the memory or the hours. Checked as the
+// entries are unpacked, in blocks, before anything reaches the database.
+struct TLimitesArquivo {
+    qint64 entradaMaxima = 8LL * 1024 * 1024 * 1024;  // bytes of one entry unpacked
+    qint64 totalMaximo = 32LL * 1024 * 1024 * 1024;   // bytes of all entries unpacked
+    qint64 linhaMaxima = 256 * 1024;                  // bytes of one line
+    qint64 linhasVaziasMaximas = 1000;                // blank lines of one entry
+};
+// The bounds in force (tests narrow them).
+TLimitesArquivo& LimitesArquivo();
+
+// Unpacks one open entry into the file, checking the bounds as the bytes come:
+// `total` carries the bytes of the archive unpacked so far. COPIA_CONCLUIDA;
+// COPIA_FORA_DOS_LIMITES with a text for the user in erro (which entry, which
+// bound); COPIA_ERRO_LEITURA (the entry's own error tells why) or
+// COPIA_ERRO_GRAVACAO. The file is incomplete after any failure.
+enum ECopiaEntrada { COPIA_CONCLUIDA, COPIA_FORA_DOS_LIMITES, COPIA_ERRO_LEITURA, COPIA_ERRO_GRAVACAO };
+ECopiaEntrada CopiarEntradaLimitada(zip_file_t* entrada, const QString& nome, QFile& saida, qint64& total,
+                                    QString* erro);
 
 class TBackup {
 public:
@@ -28,6 +53,9 @@ public:
     // Replaces the database content with the table files of the folder, in one
     // transaction. Every line must be one INSERT into the table its file is
     // named after; anything else refuses the whole folder and changes nothing.
+    // Before the commit the restored content must be whole: every table file
+    // present, every bond's worker and company, every individual guide's
+    // company guide and every company guide's file restored.
     bool RestaurarBackup(const QString& pasta);
     // Reads "VERSAO.txt": notes the backup's version (first six characters of
     // its first line); true when it is the current version and the whole
@@ -41,8 +69,10 @@ public:
     // Returns the number of files packed (-1 on failure, with the reason in erro).
     static int Compactar(const QString& pasta, const QString& arquivo, QString* erro = nullptr);
     // Unpacks "VERSAO.txt" and the table files of the archive into the folder
-    // (other entries are ignored). False with a text for the user in erro on a
-    // wrong password or a damaged archive.
+    // (other entries are ignored), within LimitesArquivo. False with a text for
+    // the user in erro on a wrong password, a damaged archive, an archive whose
+    // entries are not encrypted (the program writes only encrypted ones) or one
+    // beyond the bounds.
     static bool Descompactar(const QString& arquivo, const QString& pasta, QString* erro = nullptr);
 
     // One INSERT statement per row of the table (optionally filtered by a WHERE
@@ -77,6 +107,7 @@ public:
 
 private:
     bool RestaurarTabela(const QString& pasta, const QString& tabela, bool compararEstrutura);
+    static void ConferirConsistencia();
 
     QString FVersaoBackup;
     QString FErro;

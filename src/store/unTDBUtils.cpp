@@ -1,9 +1,11 @@
 #include "store/unTDBUtils.h"
 
 #include "store/unTAmbiente.h"
+#include "store/unTConsultaLivre.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QFile>
 #include <QThread>
 #include <ibase.h>
@@ -1026,6 +1028,91 @@ bool TIbxUtils::ComecaComoConsulta(const QString& sql) {
     return palavra == QLatin1String("SELECT") || palavra == QLatin1String("WITH");
 }
 
+QStringList NomesDaConsulta(const QString& sql) {
+    QStringList nomes;
+    const int n = sql.size();
+    int i = 0;
+    auto letra = [](QChar c) { return c.unicode() < 128 && c.isLetter(); };
+    auto parteNome = [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_' || c == u'$'); };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n') ++i;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const int fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else if ((c == u'q' || c == u'Q') && i + 2 < n && sql.at(i + 1) == u'\'') {
+            // q'<delimiter>...<delimiter>'
+            const QChar abre = sql.at(i + 2);
+            QChar fecha = abre;
+            if (abre == u'(') fecha = u')';
+            else if (abre == u'[') fecha = u']';
+            else if (abre == u'{') fecha = u'}';
+            else if (abre == u'<') fecha = u'>';
+            i += 3;
+            while (i < n && !(sql.at(i) == fecha && i + 1 < n && sql.at(i + 1) == u'\'')) ++i;
+            i = std::min(n, i + 2);
+        } else if (c == u'\'') {
+            ++i;
+            while (i < n) {
+                if (sql.at(i) == u'\'') {
+                    if (i + 1 < n && sql.at(i + 1) == u'\'') {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            ++i;
+        } else if (c == u'"') {
+            QString nome;
+            ++i;
+            while (i < n) {
+                if (sql.at(i) == u'"') {
+                    if (i + 1 < n && sql.at(i + 1) == u'"') {
+                        nome += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                nome += sql.at(i++);
+            }
+            ++i;
+            nomes << nome;
+        } else if (letra(c)) {
+            const int ini = i;
+            while (i < n && parteNome(sql.at(i))) ++i;
+            nomes << sql.mid(ini, i - ini).toUpper();
+        } else if (c.isDigit()) {
+            while (i < n && (parteNome(sql.at(i)) || sql.at(i) == u'.')) ++i;
+        } else {
+            ++i;
+        }
+    }
+    return nomes;
+}
+
+QString EfeitoForaDaTransacao(const QString& sql, const QSet<QString>& rotinas) {
+    const QStringList nomes = NomesDaConsulta(sql);
+    for (int k = 0; k < nomes.size(); ++k) {
+        const QString& nome = nomes.at(k);
+        if (nome == QLatin1String("GEN_ID"))
+            return QString::fromUtf8("GEN_ID altera um gerador, o que nenhum desfazer da transação devolve.");
+        if (nome == QLatin1String("NEXT") && k + 2 < nomes.size() && nomes.at(k + 1) == QLatin1String("VALUE") &&
+            nomes.at(k + 2) == QLatin1String("FOR"))
+            return QString::fromUtf8("NEXT VALUE FOR altera um gerador, o que nenhum desfazer da transação devolve.");
+        if (nome == QLatin1String("RDB$SET_CONTEXT"))
+            return QString::fromUtf8("RDB$SET_CONTEXT altera variáveis da sessão fora da transação.");
+        if (rotinas.contains(nome))
+            return QString::fromUtf8("a consulta usa %1, um gerador, procedimento ou função do banco, que pode "
+                                     "alterá-lo fora da transação.")
+                .arg(nome);
+    }
+    return QString();
+}
+
 TDataSetPtr TIbxUtils::ConsultarSomenteLeitura(const QString& sql) {
     QMutexLocker l(&FTrava);
     if (!d->db) throw EBancoDados("Banco de dados não conectado.");
@@ -1044,6 +1131,22 @@ TDataSetPtr TIbxUtils::ConsultarSomenteLeitura(const QString& sql) {
         }
     } desfazer{d.get()};
     try {
+        // What a read-only transaction does not hold back: generators, session
+        // variables and the routines that could touch them. Refused before the
+        // query runs.
+        {
+            TDataSet rotinas;
+            d->Consultar(QByteArrayLiteral(
+                             "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                             "UNION ALL SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                             "UNION ALL SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS "
+                             "UNION ALL SELECT TRIM(RDB$PACKAGE_NAME) FROM RDB$PACKAGES"),
+                         rotinas);
+            QSet<QString> nomes;
+            for (rotinas.First(); !rotinas.Eof(); rotinas.Next()) nomes.insert(rotinas.Fields(0).AsString());
+            const QString efeito = EfeitoForaDaTransacao(sql, nomes);
+            if (!efeito.isEmpty()) throw EComandoRecusado(efeito);
+        }
         d->Consultar(sql.toUtf8(), *ds, true);
         if (FLog) GravarLog(sql, nullptr);
     } catch (const EComandoRecusado&) {

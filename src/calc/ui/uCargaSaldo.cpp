@@ -3,6 +3,7 @@
 #include "calc/unDatasProcesso.h"
 #include "files/in/ui/uProgImporta.h"
 #include "store/unTAmbiente.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
 
@@ -74,6 +75,8 @@ QString EscolherArquivoSaldo(QWidget* pai) {
 }
 
 bool CarregarSaldoComProgresso(QWidget* pai, const QString& arquivo) {
+    // A path that is no readable file of a sane size never reaches the job.
+    if (!ArquivoEntradaAceito(arquivo, TAMANHO_MAXIMO_SALDO)) return false;
     TfrmProgImporta janela(pai, std::make_unique<TTarefaCargaSaldo>(arquivo), T(TITULO_CARGA_SALDO),
                            PassosCargaSaldo(), arquivo);
     janela.DefinirTratamentoResultado([pai](TfrmProgImporta& j) { TratarResultadoSaldo(j, pai); });

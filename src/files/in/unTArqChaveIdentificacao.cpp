@@ -138,8 +138,8 @@ bool TArqChaveIdentificacao::Executar(IProgressoTarefa* progresso) {
     LimparInconsistencias();
     if (FProgresso) FProgresso->IniciarPasso(1);
 
-    const QFileInfo info(FNomeArquivo);
-    if ((info.exists() && info.size() > TAMANHO_MAXIMO) || !AbrirLeitura()) {
+    DefinirLimitesLeitura(TAMANHO_MAXIMO, TAMANHO_REGISTRO_OCORRENCIA + FOLGA_LINHA);
+    if (!AbrirLeitura()) {
         FLinhas.clear();
         Registrar(-1, 151, FNomeArquivo, true);
         return false;
@@ -550,6 +550,7 @@ bool TTarefaChaveIdentificacao::Executar(IProgressoTarefa& progresso) {
         throw;
     }
     Copiar(arquivo);
+    FMotivoArquivo = arquivo.MotivoLeitura();
     if (!ok && FCodigo.isEmpty()) FCodigo = QStringLiteral("0209");
     return ok && !progresso.Cancelado();
 }

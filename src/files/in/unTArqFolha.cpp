@@ -213,8 +213,8 @@ bool TArqFolha::Importar(IProgressoTarefa* progresso) {
     LimparInconsistencias();
 
     // 2. The file.
-    const QFileInfo info(FNomeArquivo);
-    if ((info.exists() && info.size() > TAMANHO_MAXIMO_FOLHA) || !AbrirLeitura()) {
+    DefinirLimitesLeitura(TAMANHO_MAXIMO_FOLHA, TAMANHO_REGISTRO_FOLHA + FOLGA_LINHA);
+    if (!AbrirLeitura()) {
         FLinhas.clear();
         Registrar(-1, 151, FNomeArquivo, true);
         return false;
@@ -1209,6 +1209,7 @@ bool TTarefaFolha::Executar(IProgressoTarefa& progresso) {
         }
         FCodigo = arquivo.CodigoMensagem();
         FChaves = arquivo.ChavesLinhas();
+        FMotivoArquivo = arquivo.MotivoLeitura();
         if (ok || tentativa >= TENTATIVAS_CONFLITO || !sessao || !ConflitoComOutraImportacao(*sessao) ||
             progresso.Cancelado() || sessao->EmTransacao())
             return ok;

@@ -362,8 +362,9 @@ bool TTarefaReenvioRejeitado::Executar(IProgressoTarefa& progresso) {
         FGuias = arquivo.QuantidadeGuias();
         FRecusas = arquivo.QuantidadeRecusas();
     };
-    const QFileInfo info(FArquivo);
-    const bool legivel = !(info.exists() && info.size() > TAMANHO_MAXIMO) && arquivo.AbrirLeitura();
+    arquivo.DefinirLimitesLeitura(TAMANHO_MAXIMO, TAMANHO_REGISTRO_REENVIO + FOLGA_LINHA);
+    const bool legivel = arquivo.AbrirLeitura();
+    FMotivoArquivo = arquivo.MotivoLeitura();
     arquivo.Fechar();
     if (!legivel) {
         // The file kind's earlier inconsistencies give way to this one.

@@ -6,6 +6,7 @@
 #include "maintenance/unTBackup.h"
 #include "registry/unTComplementoSaldo.h"
 #include "store/unTAmbiente.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
 #include "store/unTUtilitarios.h"
 
@@ -99,6 +100,7 @@ bool TImportacaoIndice::Extrair(const QString& arquivo, const QString& pasta) {
         zip_discard(z);
         return false;
     }
+    qint64 descompactado = 0;
     for (const auto& [indice, nome] : entradas) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -116,18 +118,18 @@ bool TImportacaoIndice::Extrair(const QString& arquivo, const QString& pasta) {
             FDetalhe = QString::fromUtf8("Não foi possível gravar na pasta de trabalho: ") + nome;
             return false;
         }
-        char buffer[65536];
-        zip_int64_t lidos;
-        bool ok = true;
-        while ((lidos = zip_fread(e, buffer, sizeof buffer)) > 0)
-            if (saida.write(buffer, lidos) != lidos) ok = false;
+        // Within the bounds of an archive, checked as the bytes come.
+        QString motivo;
+        const ECopiaEntrada copia = CopiarEntradaLimitada(e, nome, saida, descompactado, &motivo);
         zip_fclose(e);
-        if (ok && lidos == 0) ok = saida.flush();
+        bool ok = copia == COPIA_CONCLUIDA;
         if (ok) ok = saida.setFileTime(QDateTime::fromSecsSinceEpoch(st.mtime), QFileDevice::FileModificationTime);
         saida.close();
-        if (!ok || lidos < 0) {
+        if (!ok) {
             zip_discard(z);
-            FDetalhe = QString::fromUtf8("O arquivo de índices está danificado: ") + nome;
+            FDetalhe = copia == COPIA_FORA_DOS_LIMITES
+                           ? motivo
+                           : QString::fromUtf8("O arquivo de índices está danificado: ") + nome;
             return false;
         }
     }
@@ -144,8 +146,18 @@ void TImportacaoIndice::CarregarArquivo(const QString& pasta, const QString& arq
     if (FAoArquivo) FAoArquivo(arquivoDados);
     TDBUtils* bd = DBUtils();
     int n = 0;
-    while (!f.atEnd()) {
-        QString linha = QString::fromUtf8(f.readLine());
+    // One bounded line at a time: never more of the file in memory.
+    TLeitorLinhas leitor(f, LimitesArquivo().linhaMaxima);
+    QByteArray bytes;
+    for (;;) {
+        const TLeitorLinhas::EEstado estado = leitor.Proxima(bytes);
+        if (estado == TLeitorLinhas::Fim) break;
+        if (estado != TLeitorLinhas::Linha)
+            throw EArquivoIndice(QStringLiteral("%1, linha %2: linha longa demais ou ilegível")
+                                     .arg(arquivoDados)
+                                     .arg(leitor.NumeroLinha())
+                                     .toStdString());
+        QString linha = QString::fromUtf8(bytes);
         ++n;
         linha = linha.trimmed();
         // A statement may end in its terminator.
@@ -178,6 +190,11 @@ QString TImportacaoIndice::Importar(const QString& arquivo) {
         }
     } limpeza{pasta, extraidos};
 
+    // Only a regular file is opened (a FIFO would block the open for ever).
+    if (const QString motivo = ConferirArquivoEntrada(arquivo); !motivo.isEmpty()) {
+        FDetalhe = motivo;
+        return QStringLiteral("0192");
+    }
     if (!Extrair(arquivo, pasta)) return QStringLiteral("0192");
     for (const QString& d : ArquivosDados())
         if (!TUtilitarios::ConferirDataArquivo(QDir(pasta).filePath(d), QDir(pasta).filePath(ArquivoControle(d)))) {

@@ -30,6 +30,7 @@ TResultadoTarefa ExecutarTarefa(TTarefaArquivo& tarefa, IProgressoTarefa& progre
         r.Erro = QStringLiteral("Erro desconhecido.");
     }
     r.CodigoMensagem = tarefa.CodigoMensagem();
+    r.ErroArquivo = tarefa.MotivoArquivo();
     r.Cancelado = desfeita || progresso.Cancelado();
     if (!r.Sucesso && !r.Cancelado && sessao) r.ErroBanco = sessao->TextoUltimoErro();
     return r;

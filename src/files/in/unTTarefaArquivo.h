@@ -81,6 +81,13 @@ public:
     virtual bool Executar(IProgressoTarefa& progresso) = 0;
     // The last message code of the run ("0385", "0396"...); empty when none.
     virtual QString CodigoMensagem() const = 0;
+    // Why the job's file could not be read (missing, not a regular file, no
+    // permission, too large, a line longer than its format); empty when it was
+    // read.
+    const QString& MotivoArquivo() const { return FMotivoArquivo; }
+
+protected:
+    QString FMotivoArquivo;
 };
 
 // Runs a job on the calling thread: success, with the message code copied even
@@ -94,5 +101,7 @@ struct TResultadoTarefa {
     // The engine's text of the database failure that stopped the job (a failed
     // job that did not stop on the file's content alone); empty otherwise.
     QString ErroBanco;
+    // Why the file could not be read, for the user; empty when it was read.
+    QString ErroArquivo;
 };
 TResultadoTarefa ExecutarTarefa(TTarefaArquivo& tarefa, IProgressoTarefa& progresso);

@@ -2,6 +2,7 @@
 
 #include "registry/unTInconsistencia.h"
 #include "store/unTENegocio.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDir>
@@ -127,11 +128,16 @@ bool TArquivo::ValidarCaminho(bool verificarAberto) const {
 }
 
 bool TArquivo::AbrirLeitura() {
-    if (!ValidarCaminho(true)) return false;
-    const QFileInfo info(FNomeArquivo);
-    if (!info.exists() || info.isDir()) return false;
-    FArquivo.setFileName(FNomeArquivo);
-    if (!FArquivo.open(QIODevice::ReadOnly)) return false;
+    FMotivoLeitura.clear();
+    if (!ValidarCaminho(true)) {
+        FMotivoLeitura = FAberto ? QString::fromUtf8("O arquivo já está aberto.")
+                                 : QString::fromUtf8("Arquivo inexistente: %1").arg(FNomeArquivo);
+        return false;
+    }
+    if (FArquivo.isOpen()) FArquivo.close();
+    FArquivo.setFileName(QString());
+    const qint64 maximo = FTamanhoMaximoLeitura > 0 ? FTamanhoMaximoLeitura : TAMANHO_MAXIMO_LEITURA;
+    if (!AbrirArquivoEntrada(FArquivo, FNomeArquivo, maximo, &FMotivoLeitura)) return false;
     FModo = MODO_LEITURA;
     FAberto = true;
     FLinhas.clear();
@@ -143,6 +149,8 @@ bool TArquivo::AbrirLeitura() {
     }
     if (!carregou) {
         // A content that cannot be read leaves the object closed, not half open.
+        if (FMotivoLeitura.isEmpty())
+            FMotivoLeitura = QString::fromUtf8("Erro de leitura no arquivo %1.").arg(FNomeArquivo);
         Fechar();
         FLinhas.clear();
         return false;
@@ -154,18 +162,31 @@ bool TArquivo::CarregarLinhas() {
     if (!FAberto) throw ENegocio(QString::fromUtf8(ERRO_ARQUIVO_NAO_ABERTO));
     if (FModo != MODO_LEITURA) throw ENegocio(QString::fromUtf8(ERRO_ARQUIVO_OUTRO_MODO));
     if (!FArquivo.isOpen() || !FArquivo.seek(0)) return false;
+    // Line by line, each bounded: a file of one huge line is refused at its
+    // first block, never held whole.
+    const qint64 maximo = FTamanhoMaximoLeitura > 0 ? FTamanhoMaximoLeitura : TAMANHO_MAXIMO_LEITURA;
+    const int linhaMaxima = FLinhaMaximaLeitura > 0 ? FLinhaMaximaLeitura : LINHA_MAXIMA_LEITURA;
+    TLeitorLinhas leitor(FArquivo, linhaMaxima, maximo);
+    QStringList linhas;
     QByteArray bytes;
-    while (!FArquivo.atEnd()) {
-        const QByteArray parte = FArquivo.read(1 << 20);
-        if (parte.isEmpty()) {
-            if (FArquivo.error() != QFileDevice::NoError) return false;
-            break;
+    for (;;) {
+        switch (leitor.Proxima(bytes)) {
+        case TLeitorLinhas::Linha: linhas.append(DecodificarBytes(bytes)); continue;
+        case TLeitorLinhas::Fim: FLinhas = std::move(linhas); return true;
+        case TLeitorLinhas::LinhaLonga:
+            FMotivoLeitura = TextoLinhaLonga(FNomeArquivo, leitor.NumeroLinha(), linhaMaxima);
+            return false;
+        case TLeitorLinhas::Grande:
+            FMotivoLeitura = QString::fromUtf8("Arquivo recusado: %1 é grande demais (o limite é %2 MB).")
+                                 .arg(FNomeArquivo)
+                                 .arg(maximo / (1024 * 1024));
+            return false;
+        case TLeitorLinhas::ErroLeitura:
+            FMotivoLeitura =
+                QString::fromUtf8("Erro de leitura no arquivo %1: %2.").arg(FNomeArquivo, FArquivo.errorString());
+            return false;
         }
-        bytes.append(parte);
     }
-    if (FArquivo.error() != QFileDevice::NoError) return false;
-    FLinhas = DividirLinhas(DecodificarBytes(bytes));
-    return true;
 }
 
 void TArquivo::Fechar() {

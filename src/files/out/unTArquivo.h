@@ -64,9 +64,20 @@ public:
     // for a file that is already open. Shows nothing.
     bool ValidarCaminho(bool verificarAberto) const;
     // Opens NomeArquivo for reading and loads Linhas. False (and not open) when
-    // the name is refused, the file does not exist or cannot be opened, or the
-    // content cannot be read.
+    // the name is refused, the file does not exist, is no regular file (a
+    // FIFO, folder or device is never opened), cannot be opened, is larger
+    // than the limit or has a line longer than the limit, or the content
+    // cannot be read; MotivoLeitura then says which.
     bool AbrirLeitura();
+    // The bounds of AbrirLeitura: the whole file in bytes and one line in
+    // characters (0 = the defaults below).
+    void DefinirLimitesLeitura(qint64 tamanhoMaximo, int linhaMaxima) {
+        FTamanhoMaximoLeitura = tamanhoMaximo;
+        FLinhaMaximaLeitura = linhaMaxima;
+    }
+    // Why the last AbrirLeitura failed, as a text for the user; empty after
+    // a good one.
+    const QString& MotivoLeitura() const { return FMotivoLeitura; }
     // Replaces Linhas by the lines of the open file. Raises ENegocio with
     // "Arquivo não aberto para Leitura." when closed and with "Execução não
     // permitida pois o Arquivo não está aberto para Leitura." when open in
@@ -142,7 +153,17 @@ protected:
     int FNumeroArquivo = 0;
     TComando* FSqlInconsistencia = nullptr;
     QStringList FLinhas;
+    qint64 FTamanhoMaximoLeitura = 0;
+    int FLinhaMaximaLeitura = 0;
+    QString FMotivoLeitura;
 };
+
+// Bounds of a file read when the reader sets none: 256 MB and 64 KiB a line.
+inline constexpr qint64 TAMANHO_MAXIMO_LEITURA = 256LL * 1024 * 1024;
+inline constexpr int LINHA_MAXIMA_LEITURA = 64 * 1024;
+// What a line may exceed its record's length by (blanks a program leaves at
+// the end, a stray separator) before the file is refused as not of its format.
+inline constexpr int FOLGA_LINHA = 64;
 
 // Texts of the load errors.
 inline const char* const ERRO_ARQUIVO_NAO_ABERTO = "Arquivo não aberto para Leitura.";

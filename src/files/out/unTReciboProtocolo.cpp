@@ -1,6 +1,7 @@
 #include "files/out/unTReciboProtocolo.h"
 
 #include "files/out/unTProtocolo.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
 #include "store/unTErro.h"
 #include "store/unTUtilitarios.h"
@@ -50,12 +51,22 @@ bool TReciboProtocolo::Falhar(const char* codigo) {
 }
 
 bool TReciboProtocolo::Ler(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
+    FMotivoLeitura.clear();
+    QFile f;
+    if (!AbrirArquivoEntrada(f, caminho, TAMANHO_MAXIMO_RECIBO, &FMotivoLeitura)) {
         FIdentificador.clear();
         return Falhar("FE0151");
     }
-    return LerConteudo(f.readAll());
+    // Bounded: the size was checked on the open handle, and no more is read.
+    const QByteArray conteudo = f.read(TAMANHO_MAXIMO_RECIBO + 1);
+    if (conteudo.size() > TAMANHO_MAXIMO_RECIBO || f.error() != QFileDevice::NoError) {
+        FIdentificador.clear();
+        FMotivoLeitura = conteudo.size() > TAMANHO_MAXIMO_RECIBO
+                             ? QString::fromUtf8("Arquivo recusado: %1 é grande demais para um recibo.").arg(caminho)
+                             : QString::fromUtf8("Erro de leitura no arquivo %1.").arg(caminho);
+        return Falhar("FE0151");
+    }
+    return LerConteudo(conteudo);
 }
 
 bool TReciboProtocolo::LerConteudo(const QByteArray& xml) {

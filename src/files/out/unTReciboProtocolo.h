@@ -30,6 +30,9 @@ public:
     const QString& Protocolo() const { return FProtocolo; }
     TDateTime DataProtocolo() const { return FData; }
     const QString& CodigoMensagem() const { return FCodigo; }
+    // Why Ler could not read the file (missing, not a regular file, no
+    // permission, too large); empty otherwise.
+    const QString& MotivoLeitura() const { return FMotivoLeitura; }
 
     // The signature check alone (the bytes of the "signature" element).
     static bool AssinaturaValida(const QByteArray& assinatura);
@@ -46,4 +49,8 @@ private:
     TDateTime FData = DataVazia;
     QByteArray FAssinatura;
     QString FCodigo;
+    QString FMotivoLeitura;
 };
+
+// The largest receipt read: a receipt is a few kilobytes of XML.
+inline constexpr qint64 TAMANHO_MAXIMO_RECIBO = 4LL * 1024 * 1024;

@@ -6,6 +6,7 @@
 #include "guides/unTArqRetornoGuia.h"
 #include "registry/unTInconsistencia.h"
 #include "store/unTAmbiente.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
 
@@ -67,6 +68,8 @@ QString EscolherArquivoGuias(QWidget* pai) {
 }
 
 bool CarregarGuiasComProgresso(QWidget* pai, const QString& arquivo) {
+    // A path that is no readable file of a sane size never reaches the job.
+    if (!ArquivoEntradaAceito(arquivo, TAMANHO_MAXIMO_LEITURA)) return false;
     bool sucesso = false;
     {
         TfrmProgImporta janela(pai, std::make_unique<TTarefaRetornoGuia>(arquivo),

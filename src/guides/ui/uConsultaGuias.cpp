@@ -449,9 +449,13 @@ bool ConsultarGuiasPorProtocolo(QWidget* pai) {
     if (arquivo.trimmed().isEmpty()) return false;
     TReciboProtocolo recibo;
     if (!recibo.Ler(arquivo) || !recibo.Registrar()) {
-        Utilitarios()->MostrarMensagemTexto(recibo.CodigoMensagem(), mtErro, 0,
-                                            TReciboProtocolo::TextoMensagem(recibo.CodigoMensagem()), bOK, {},
-                                            BOTOES_OK);
+        if (!recibo.MotivoLeitura().isEmpty())
+            InterfaceUsuario()->Dialogo(mtErro, TUtilitarios::TituloMensagem(mtErro), recibo.MotivoLeitura(), BOTOES_OK,
+                                        bOK, 0);
+        else
+            Utilitarios()->MostrarMensagemTexto(recibo.CodigoMensagem(), mtErro, 0,
+                                                TReciboProtocolo::TextoMensagem(recibo.CodigoMensagem()), bOK, {},
+                                                BOTOES_OK);
         return false;
     }
     // The guides of that file, the protocol now registered.

@@ -2,7 +2,9 @@
 
 #include "files/in/unTArqChaveIdentificacao.h"
 #include "files/in/ui/uProgImporta.h"
+#include "files/out/unTArquivo.h"
 #include "store/unTAmbiente.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTUtilitarios.h"
 
 #include <QFileDialog>
@@ -33,6 +35,8 @@ QString EscolherArquivo(QWidget* pai) {
 void DefinirEscolhaArquivoChave(std::function<QString(QWidget*)> f) { Escolha() = std::move(f); }
 
 bool CarregarChaveComProgresso(QWidget* pai, const QString& arquivo) {
+    // A path that is no readable file of a sane size never reaches the job.
+    if (!ArquivoEntradaAceito(arquivo, TAMANHO_MAXIMO_LEITURA)) return false;
     TfrmProgImporta janela(pai, std::make_unique<TTarefaChaveIdentificacao>(arquivo),
                            QString::fromUtf8(TITULO_CARGA_CHAVE), PassosCargaChave(), arquivo);
     janela.DefinirTratamentoResultado([](TfrmProgImporta& j) {

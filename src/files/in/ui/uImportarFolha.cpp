@@ -2,7 +2,9 @@
 
 #include "files/in/ui/uProgImporta.h"
 #include "files/out/ui/uSolicitacaoSaldo.h"
+#include "files/in/unTArqFolha.h"
 #include "store/unTAmbiente.h"
+#include "store/unTArquivoEntrada.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTUtilitarios.h"
 
@@ -75,6 +77,8 @@ void DefinirSolicitacaoSaldoFolha(std::function<void(QWidget*, const TArrRegRegi
 void DefinirRelatorioInconsistenciasFolha(std::function<void(QWidget*)> f) { Relatorio() = std::move(f); }
 
 bool ImportarFolhaComProgresso(QWidget* pai, const QString& arquivo) {
+    // A path that is no readable file of a sane size never reaches the job.
+    if (!ArquivoEntradaAceito(arquivo, TAMANHO_MAXIMO_FOLHA)) return false;
     bool sucesso = false;
     {
         TfrmProgImporta janela(pai, std::make_unique<TTarefaFolha>(arquivo),

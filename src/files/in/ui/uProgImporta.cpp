@@ -1,6 +1,8 @@
 #include "files/in/ui/uProgImporta.h"
 
 #include "store/unTDBUtils.h"
+#include "store/unTInterfaceUsuario.h"
+#include "store/unTUtilitarios.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -198,6 +200,11 @@ void TfrmProgImporta::TarefaTerminada() {
         QApplication::restoreOverrideCursor();
         FCursorEspera = false;
     }
+    // A file the job could not read (too large, a line beyond its format): the
+    // reason first, then the job's own outcome.
+    if (!FBruto.ErroArquivo.isEmpty() && !FCancelado)
+        if (IInterfaceUsuario* iu = InterfaceUsuario())
+            iu->Dialogo(mtErro, TUtilitarios::TituloMensagem(mtErro), FBruto.ErroArquivo, BOTOES_OK, bOK, 0);
     if (FTratamento) FTratamento(*this);
     done(FSucesso ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -272,9 +272,13 @@ void TfrmArquivosEnviadosNv::RegistrarProtocolo() {
     if (arquivo.trimmed().isEmpty()) return;
     TReciboProtocolo recibo;
     if (!recibo.Ler(arquivo) || !recibo.Registrar()) {
-        Utilitarios()->MostrarMensagemTexto(recibo.CodigoMensagem(), mtErro, 0,
-                                            TReciboProtocolo::TextoMensagem(recibo.CodigoMensagem()), bOK, {},
-                                            BOTOES_OK);
+        if (!recibo.MotivoLeitura().isEmpty())
+            InterfaceUsuario()->Dialogo(mtErro, TUtilitarios::TituloMensagem(mtErro), recibo.MotivoLeitura(), BOTOES_OK,
+                                        bOK, 0);
+        else
+            Utilitarios()->MostrarMensagemTexto(recibo.CodigoMensagem(), mtErro, 0,
+                                                TReciboProtocolo::TextoMensagem(recibo.CodigoMensagem()), bOK, {},
+                                                BOTOES_OK);
         return;
     }
     InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao),
