@@ -5,6 +5,7 @@
 #include "registry/unTVinculo.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
+#include "store/unTSinais.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDir>
@@ -420,6 +421,7 @@ bool TBackup::GerarBackup(const QString& pasta) {
         }
     }
     for (const QString& tabela : Tabelas()) {
+        PararSeSinal();
         if (FAoTabela) FAoTabela(tabela, 0);
         const QStringList linhas = LinhasInsercao(tabela);
         QFile f(CaminhoArquivoTabela(pasta, tabela));
@@ -468,6 +470,7 @@ bool TBackup::RestaurarTabela(const QString& pasta, const QString& tabela, bool 
         while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
         ++n;
         if (linha.trimmed().isEmpty()) continue;
+        PararSeSinal();
         QStringList colunas;
         QString motivo;
         if (!AnalisarInsercao(linha, tabela, &colunas, &motivo))
@@ -524,6 +527,14 @@ bool TBackup::RestaurarBackup(const QString& pasta) {
         FErro = QString::fromUtf8(e.what());
         try {
             bd->Rollback();
+        } catch (const std::exception&) {
+        }
+        return false;
+    } catch (const ECancelado&) {
+        // SIGINT or SIGTERM: the restore is undone, the database stays as it was.
+        FErro = QString::fromUtf8("Restauração interrompida; nada foi alterado.");
+        try {
+            if (bd->EmTransacao()) bd->Rollback();
         } catch (const std::exception&) {
         }
         return false;
@@ -585,6 +596,12 @@ int TBackup::Compactar(const QString& pasta, const QString& arquivo, QString* er
         QFile::remove(temporario);
         return falha(t);
     }
+    // After SIGINT or SIGTERM the archive is not put in place.
+    if (SinalRecebido()) {
+        NotarInterrupcao();
+        QFile::remove(temporario);
+        return falha(QString::fromUtf8("Backup interrompido; nenhum arquivo foi gravado."));
+    }
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporario).toStdString()),
                             std::filesystem::path(QFile::encodeName(arquivo).toStdString()), ec);
@@ -592,6 +609,7 @@ int TBackup::Compactar(const QString& pasta, const QString& arquivo, QString* er
         QFile::remove(temporario);
         return falha(QString::fromStdString(ec.message()));
     }
+    NotarGravacao();
     return n;
 }
 
@@ -689,6 +707,9 @@ TResultadoBackup ExecutarBackup(const QString& arquivo, const std::function<void
     } catch (const std::exception& e) {
         r.codigo = "0107";
         r.detalhe = QString::fromUtf8(e.what());
+    } catch (const ECancelado&) {
+        r.codigo = "0107";
+        r.detalhe = QString::fromUtf8("Backup interrompido; nenhum arquivo foi gravado.");
     }
     TBackup::LimparPasta(temp);
     return r;
