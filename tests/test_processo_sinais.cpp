@@ -126,6 +126,10 @@ private slots:
     void solicitarSaldo();
     void salvarArquivo_data();
     void salvarArquivo();
+    void importarFolha_data();
+    void importarFolha();
+    void backup_data();
+    void backup();
 };
 
 // The closing: its checks commit first (when they change a bond), then the
@@ -423,6 +427,79 @@ void TesteProcessoSinais::salvarArquivo() {
     }
     QCOMPARE(Arquivos(destino), (QStringList{"GuiaTOLV.QYX", "NOVO.QYX"}));
     QCOMPARE(Conteudo(QDir(destino).filePath("GuiaTOLV.QYX")), registrado);
+}
+
+// The payroll import: right before and right after its one commit.
+void TesteProcessoSinais::importarFolha_data() {
+    QTest::addColumn<QString>("pausa");
+    QTest::addColumn<int>("sinal");
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("SIGINT antes do commit") << "antes-de-gravar" << int(SIGINT) << false;
+    QTest::newRow("SIGTERM antes do commit") << "antes-de-gravar" << int(SIGTERM) << false;
+    QTest::newRow("SIGTERM depois do commit") << "depois-de-gravar" << int(SIGTERM) << true;
+}
+
+void TesteProcessoSinais::importarFolha() {
+    QFETCH(QString, pausa);
+    QFETCH(int, sinal);
+    QFETCH(bool, gravado);
+    TAmbienteTeste amb;
+    QFile f(TAmbienteTeste::PastaFontes() + "/examples/TOLV.RE");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QStringList linhas = TArquivo::DividirLinhas(TArquivo::DecodificarBytes(f.readAll()));
+    FolhaTeste::Por(linhas.first(), 292, FolhaTeste::Data(PrimeiroPagamento(amb)));
+    amb.GravarArquivo("TOLV.RE", linhas);
+    const Resultado r =
+        RodarComSinal({"--pasta", amb.Pasta(), "importar-folha", amb.Caminho("TOLV.RE")}, pausa, "pausa: ", sinal);
+    const QString tudo = r.saida + r.erro;
+    QVERIFY2(r.codigo != -2, qPrintable(tudo));
+    if (gravado) {
+        QVERIFY2(r.codigo == 0, qPrintable(tudo));
+        QCOMPARE(SemPausa(r.erro), LinhaConcluido(sinal));
+        QVERIFY2(r.saida.contains("trabalhador(es) importado(s)"), qPrintable(tudo));
+        QCOMPARE(Contar(amb, "SVADBG04_VINCULO_EMPREGATICIO"), 7);
+    } else {
+        QVERIFY2(r.codigo == 128 + sinal, qPrintable(tudo));
+        QCOMPARE(SemPausa(r.erro), LinhaDesfeito(sinal));
+        QVERIFY2(!r.saida.contains("importado(s)"), qPrintable(tudo));
+        QCOMPARE(Contar(amb, "SVADBG02_EMPRESA"), 0);
+        QCOMPARE(Contar(amb, "SVADBG04_VINCULO_EMPREGATICIO"), 0);
+        QCOMPARE(Contar(amb, "SVADBG18_INCONSISTENCIA_ARQUIVO"), 0);
+    }
+}
+
+// The backup: its "commit" is the archive taking its name.
+void TesteProcessoSinais::backup_data() {
+    QTest::addColumn<QString>("pausa");
+    QTest::addColumn<int>("sinal");
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("SIGTERM antes do arquivo") << "antes-de-gravar" << int(SIGTERM) << false;
+    QTest::newRow("SIGINT antes do arquivo") << "antes-de-gravar" << int(SIGINT) << false;
+    QTest::newRow("SIGTERM depois do arquivo") << "depois-de-gravar" << int(SIGTERM) << true;
+}
+
+void TesteProcessoSinais::backup() {
+    QFETCH(QString, pausa);
+    QFETCH(int, sinal);
+    QFETCH(bool, gravado);
+    TAmbienteTeste amb;
+    const QString pasta = amb.Caminho("copias");
+    QVERIFY(QDir().mkpath(pasta));
+    const QString arquivo = QDir(pasta).filePath("copia.zip");
+    const Resultado r = RodarComSinal({"--pasta", amb.Pasta(), "backup", arquivo}, pausa, "pausa: ", sinal);
+    const QString tudo = r.saida + r.erro;
+    QVERIFY2(r.codigo != -2, qPrintable(tudo));
+    if (gravado) {
+        QVERIFY2(r.codigo == 0, qPrintable(tudo));
+        QCOMPARE(SemPausa(r.erro), LinhaConcluido(sinal));
+        QVERIFY2(r.saida.contains("990252"), qPrintable(tudo));
+        QCOMPARE(Arquivos(pasta), QStringList{"copia.zip"});
+    } else {
+        QVERIFY2(r.codigo == 128 + sinal, qPrintable(tudo));
+        QCOMPARE(SemPausa(r.erro), LinhaDesfeito(sinal));
+        QVERIFY2(!r.saida.contains("990252"), qPrintable(tudo));
+        QCOMPARE(Arquivos(pasta), QStringList());
+    }
 }
 
 QTEST_GUILESS_MAIN(TesteProcessoSinais)

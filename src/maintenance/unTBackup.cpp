@@ -597,6 +597,7 @@ int TBackup::Compactar(const QString& pasta, const QString& arquivo, QString* er
         return falha(t);
     }
     // After SIGINT or SIGTERM the archive is not put in place.
+    PausaDeTeste("antes-de-gravar");
     if (SinalRecebido()) {
         NotarInterrupcao();
         QFile::remove(temporario);
@@ -610,6 +611,7 @@ int TBackup::Compactar(const QString& pasta, const QString& arquivo, QString* er
         return falha(QString::fromStdString(ec.message()));
     }
     NotarGravacao();
+    PausaDeTeste("depois-de-gravar");
     return n;
 }
 
