@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <csignal>
 
@@ -109,6 +111,27 @@ QString LinhaConcluido(int sinal) {
     return NomeSinal(sinal) + " recebido durante a gravação: o trabalho foi concluído e gravado.\n";
 }
 
+// A local server of the lending institutions list (the only address the window
+// program downloads from by itself, when its main window is shown).
+class TServidorLista : public QObject {
+public:
+    QTcpServer servidor;
+    TServidorLista() {
+        servidor.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&servidor, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = servidor.nextPendingConnection())
+                QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                    s->readAll();
+                    const QByteArray lista = "98765Cooperativa do Sinal\r\n";
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                             QByteArray::number(lista.size()) + "\r\nConnection: close\r\n\r\n" + lista);
+                    s->disconnectFromHost();
+                });
+        });
+    }
+    int Porta() const { return servidor.serverPort(); }
+};
+
 } // namespace
 
 class TesteProcessoSinais : public QObject {
@@ -130,6 +153,8 @@ private slots:
     void importarFolha();
     void backup_data();
     void backup();
+    void janela_data();
+    void janela();
 };
 
 // The closing: its checks commit first (when they change a bond), then the
@@ -499,6 +524,70 @@ void TesteProcessoSinais::backup() {
         QCOMPARE(SemPausa(r.erro), LinhaDesfeito(sinal));
         QVERIFY2(!r.saida.contains("990252"), qPrintable(tudo));
         QCOMPARE(Arquivos(pasta), QStringList());
+    }
+}
+
+// The window program: its main window brings the lending institutions list up
+// to date by itself (one commit). A signal before that commit closes the window
+// as "Sair" does with the list as it was and says nothing was stored; a signal
+// after it closes the window with the list stored and never says otherwise.
+void TesteProcessoSinais::janela_data() {
+    QTest::addColumn<QString>("pausa");
+    QTest::addColumn<int>("sinal");
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("SIGTERM antes do commit") << "antes-de-gravar" << int(SIGTERM) << false;
+    QTest::newRow("SIGINT antes do commit") << "antes-de-gravar" << int(SIGINT) << false;
+    QTest::newRow("SIGTERM depois do commit") << "depois-de-gravar" << int(SIGTERM) << true;
+}
+
+void TesteProcessoSinais::janela() {
+    QFETCH(QString, pausa);
+    QFETCH(int, sinal);
+    QFETCH(bool, gravado);
+    TAmbienteTeste amb;
+    amb.Sessao().ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                             "NU_CEP, IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, 'ACME LTDA', NULL, 'A')");
+    amb.Sessao().Desconectar();
+    TServidorLista lista;
+    amb.GravarArquivo("confServer.txt", {QStringLiteral("http://127.0.0.1:%1").arg(lista.Porta()), "/lista.txt"});
+    const QString runtime = TAmbienteTeste::PastaRuntime();
+    QVERIFY(QFile::copy(QDir(runtime).filePath("tolv"), amb.Caminho("tolv")));
+    QFile::setPermissions(amb.Caminho("tolv"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(QFile::link(QDir(runtime).filePath("firebird"), amb.Caminho("firebird")));
+
+    QProcess janela;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.remove("FIREBIRD");
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    e.insert("TOLV_PAUSA", pausa);
+    janela.setProcessEnvironment(e);
+    janela.start(amb.Caminho("tolv"), {});
+    QVERIFY(janela.waitForStarted());
+    // The test's own server answers while the window runs: wait with events.
+    QString erro;
+    for (int i = 0; i < 1200 && !erro.contains("pausa: ") && janela.state() == QProcess::Running; ++i) {
+        QTest::qWait(50);
+        erro += QString::fromUtf8(janela.readAllStandardError());
+    }
+    QVERIFY2(erro.contains("pausa: "), qPrintable(erro));
+    QCOMPARE(::kill(static_cast<pid_t>(janela.processId()), sinal), 0);
+    for (int i = 0; i < 1200 && janela.state() == QProcess::Running; ++i) QTest::qWait(50);
+    if (janela.state() == QProcess::Running) {
+        janela.kill();
+        janela.waitForFinished();
+        QFAIL("a janela continuou aberta depois do sinal");
+    }
+    erro += QString::fromUtf8(janela.readAllStandardError());
+    QCOMPARE(janela.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(janela.exitCode(), 128 + sinal);
+    amb.Sessao().Conectar();
+    const int guardada = Contar(amb, "SVADBT24_INSTITUICAO_CNSGTRA WHERE CO_INSTITUICAO_CNSGTRA = '98765'");
+    if (gravado) {
+        QCOMPARE(guardada, 1);
+        QVERIFY2(!erro.contains("nada foi gravado"), qPrintable(erro));
+    } else {
+        QCOMPARE(guardada, 0);
+        QVERIFY2(SemPausa(erro).endsWith(LinhaDesfeito(sinal)), qPrintable(erro));
     }
 }
 
