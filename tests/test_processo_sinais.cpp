@@ -6,6 +6,7 @@
 // earlier envelope stays until the new one's unit of work is committed, and no
 // plain file is ever left in the user's folder.
 #include "common/FolhaTeste.h"
+#include "common/OcorrenciaTeste.h"
 #include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/out/unTArquivo.h"
@@ -155,6 +156,8 @@ private slots:
     void backup();
     void janela_data();
     void janela();
+    void carregarOcorrencias_data();
+    void carregarOcorrencias();
 };
 
 // The closing: its checks commit first (when they change a bond), then the
@@ -588,6 +591,40 @@ void TesteProcessoSinais::janela() {
     } else {
         QCOMPARE(guardada, 0);
         QVERIFY2(SemPausa(erro).endsWith(LinhaDesfeito(sinal)), qPrintable(erro));
+    }
+}
+
+// The identification-key occurrences load: right before and after its commit.
+void TesteProcessoSinais::carregarOcorrencias_data() {
+    QTest::addColumn<QString>("pausa");
+    QTest::addColumn<int>("sinal");
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("SIGTERM antes do commit") << "antes-de-gravar" << int(SIGTERM) << false;
+    QTest::newRow("SIGINT depois do commit") << "depois-de-gravar" << int(SIGINT) << true;
+}
+
+void TesteProcessoSinais::carregarOcorrencias() {
+    QFETCH(QString, pausa);
+    QFETCH(int, sinal);
+    QFETCH(bool, gravado);
+    using namespace OcorrenciaTeste;
+    TAmbienteTeste amb;
+    amb.GravarArquivo("OC.QY", {Responsavel("ARQ0001"), Empresa(2), Trabalhador(3), Trabalhador(4, "1305641254")});
+    const Resultado r =
+        RodarComSinal({"--pasta", amb.Pasta(), "carregar-ocorrencias", amb.Caminho("OC.QY")}, pausa, "pausa: ", sinal);
+    const QString tudo = r.saida + r.erro;
+    QVERIFY2(r.codigo != -2, qPrintable(tudo));
+    if (gravado) {
+        QVERIFY2(r.codigo == 0, qPrintable(tudo));
+        QCOMPARE(SemPausa(r.erro), LinhaConcluido(sinal));
+        QVERIFY2(r.saida.contains("ARQ0001;1;2\n"), qPrintable(tudo));
+        QCOMPARE(Contar(amb, "SVADBG21_EMPREGADO_HMLGO"), 2);
+    } else {
+        QVERIFY2(r.codigo == 128 + sinal, qPrintable(tudo));
+        QCOMPARE(SemPausa(r.erro), LinhaDesfeito(sinal));
+        QVERIFY2(!r.saida.contains("ARQ0001;"), qPrintable(tudo));
+        QCOMPARE(Contar(amb, "SVADBG19_RESPONSAVEL_HMLGO"), 0);
+        QCOMPARE(Contar(amb, "SVADBG21_EMPREGADO_HMLGO"), 0);
     }
 }
 
