@@ -828,7 +828,10 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
     const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
     // Stopped by a signal: rolled back; the caller says so.
     if (!r.Sucesso && SinalRecebido()) return 1;
-    CarregarDataPagamento();
+    try {
+        CarregarDataPagamento();
+    } catch (const std::exception&) {
+    }
     if (r.Sucesso) {
         TArqRescisorio& a = tarefa.Arquivo();
         Saida() << "IDENTIFICADOR;EMPRESAS;VINCULOS;ENVELOPE\n"
@@ -976,8 +979,20 @@ public:
             while (::poll(fds, 2, -1) >= 0 || errno == EINTR) {
                 if (fds[1].revents) return;
                 if (fds[0].revents) {
-                    bd.CancelarOperacao();
-                    return;
+                    // Only a statement under way (the session's lock held)
+                    // before the job's commit is cut short: a cancel with
+                    // nothing running would fail the next statement, and
+                    // after a commit the job finishes what it stored.
+                    for (;;) {
+                        if (Gravacoes() > GravacoesAntesDoSinal()) return;
+                        if (!bd.Trava().tryLock()) {
+                            bd.CancelarOperacao();
+                            return;
+                        }
+                        bd.Trava().unlock();
+                        pollfd parar{FParar[0], POLLIN, 0};
+                        if (::poll(&parar, 1, 50) > 0) return;
+                    }
                 }
             }
         });

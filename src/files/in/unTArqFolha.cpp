@@ -283,12 +283,20 @@ bool TArqFolha::ImportarEtapas() {
     if (FProgresso) FProgresso->ConcluirPasso(3);
 
     // 8. The navigation tree and the payment date follow the new registry.
+    // The file is stored: a refresh that fails (a statement cut short by a
+    // signal, a lost server) does not make the import a failure.
+    auto recarregar = [] {
+        try {
+            RecarregarMovimento(true);
+        } catch (const std::exception&) {
+        }
+    };
     if (FProgresso) {
         FProgresso->IniciarPasso(4);
-        FProgresso->ExecutarNaInterface([] { RecarregarMovimento(true); });
+        FProgresso->ExecutarNaInterface(recarregar);
         FProgresso->ConcluirPasso(4);
     } else {
-        RecarregarMovimento(true);
+        recarregar();
     }
     FEtapa = 5;
     LimparCodigoMensagem();
