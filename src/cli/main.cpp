@@ -463,7 +463,8 @@ int ImportarFolhaCli(TIbxUtils& bd, const QStringList& args) {
     TTarefaFolha tarefa(args.first());
     const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
     // Interrupted: the job rolled its work back; the caller reports the signal.
-    if (SinalRecebido()) {
+    // A job that succeeded was committed and is reported as such.
+    if (!r.Sucesso && SinalRecebido()) {
         DesfazerSemFalha(bd);
         return 1;
     }
@@ -858,11 +859,17 @@ int FecharCli(TIbxUtils&, const QStringList& args) {
             return 1;
         }
     }
-    TProgressoSimples progresso;
+    TProgressoTerminal progresso;
     Saida() << QString::fromUtf8(TITULO_ARQUIVO_RESCISORIO) << "\n";
+    Saida().flush();
     TTarefaRescisorio tarefa(destino);
     const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
-    CarregarDataPagamento();
+    // Stopped by a signal: rolled back; the caller says so.
+    if (!r.Sucesso && SinalRecebido()) return 1;
+    try {
+        CarregarDataPagamento();
+    } catch (const std::exception&) {
+    }
     if (r.Sucesso) {
         TArqRescisorio& a = tarefa.Arquivo();
         Saida() << "IDENTIFICADOR;EMPRESAS;VINCULOS;ENVELOPE\n"
@@ -891,10 +898,11 @@ int CarregarGuiasCli(TIbxUtils&, const QStringList& args) {
         Erro() << "uso: tolv-cli carregar-guias ARQUIVO\n";
         return 2;
     }
-    TProgressoSimples progresso;
+    TProgressoTerminal progresso;
     Saida() << QString::fromUtf8(TITULO_RETORNO_GUIA) << "\n";
     TTarefaRetornoGuia tarefa(args.first());
     const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
+    if (!r.Sucesso && SinalRecebido()) return 1;
     if (r.Sucesso && tarefa.Leitor().ReenvioRejeitado()) {
         // The operator's refusal of a resend request, recorded as the
         // inconsistencies of this load.
@@ -939,6 +947,7 @@ int SalvarArquivoCli(TIbxUtils&, const QStringList& args) {
         if (destino.suffix().isEmpty()) nome += QStringLiteral(".QYX");
     }
     const TResultadoSalvarArquivo r = SalvarArquivoNovamente(args.first(), pasta, nome);
+    if (!r.ok && SinalRecebido()) return 1;
     if (!r.ok) {
         Erro() << TextoMensagemSelo(r.codigo) << "\n";
         return 1;
@@ -1011,8 +1020,20 @@ public:
             while (::poll(fds, 2, -1) >= 0 || errno == EINTR) {
                 if (fds[1].revents) return;
                 if (fds[0].revents) {
-                    bd.CancelarOperacao();
-                    return;
+                    // Only a statement under way (the session's lock held)
+                    // before the job's commit is cut short: a cancel with
+                    // nothing running would fail the next statement, and
+                    // after a commit the job finishes what it stored.
+                    for (;;) {
+                        if (Gravacoes() > GravacoesAntesDoSinal()) return;
+                        if (!bd.Trava().tryLock()) {
+                            bd.CancelarOperacao();
+                            return;
+                        }
+                        bd.Trava().unlock();
+                        pollfd parar{FParar[0], POLLIN, 0};
+                        if (::poll(&parar, 1, 50) > 0) return;
+                    }
                 }
             }
         });
@@ -1052,6 +1073,7 @@ int BackupCli(TIbxUtils&, const QStringList& args) {
         Saida() << aviso << "\n";
         Saida().flush();
     });
+    if (!r.sucesso && SinalRecebido()) return 1;
     if (!r.sucesso) {
         Erro() << TextoMensagem("99" + r.codigo) << "\n";
         if (!r.detalhe.isEmpty()) Erro() << r.detalhe << "\n";
@@ -1087,6 +1109,7 @@ int RestaurarCli(TIbxUtils&, const QStringList& args) {
     Saida().flush();
     TRestauracao restauracao;
     TResultadoBackup r = restauracao.PrepararRestauracao(arquivo);
+    if (!r.sucesso && SinalRecebido()) return 1;
     if (!r.sucesso) {
         Erro() << TextoMensagem("99" + r.codigo) << "\n";
         if (!r.detalhe.isEmpty()) Erro() << r.detalhe << "\n";
@@ -1107,6 +1130,7 @@ int RestaurarCli(TIbxUtils&, const QStringList& args) {
         Saida().flush();
     };
     r = restauracao.ConcluirRestauracao(escolha == 1);
+    if (!r.sucesso && SinalRecebido()) return 1;
     if (!r.sucesso) {
         Erro() << TextoMensagem("99" + r.codigo) << "\n";
         if (!r.detalhe.isEmpty()) Erro() << r.detalhe << "\n";
@@ -1154,7 +1178,7 @@ int CarregarSaldosCli(TIbxUtils& bd, const QStringList& args) {
     Saida() << QString::fromUtf8(TITULO_CARGA_SALDO) << ": " << arquivo << "\n";
     TTarefaCargaSaldo tarefa(arquivo);
     const TResultadoTarefa r = ExecutarTarefa(tarefa, progresso);
-    if (SinalRecebido()) {
+    if (!r.Sucesso && SinalRecebido()) {
         DesfazerSemFalha(bd);
         return 1;
     }
@@ -1293,6 +1317,7 @@ int SolicitarSaldoCli(TIbxUtils&, const QStringList& args) {
     }
     TSolicitacaoSaldoRecisorio s;
     if (!s.GerarSolicitacao(chaves, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_SOLICITACAO_SALDO)))) {
+        if (SinalRecebido()) return 1;
         Erro() << "Solicitação não gerada (SS" << s.CodigoMensagem() << "): "
                << TextoMensagemSelo(s.CodigoMensagem()) << "\n";
         return 1;
@@ -1348,6 +1373,7 @@ int SolicitarReenvioCli(TIbxUtils&, const QStringList& args) {
     }
     TReenvioArqProcessado r;
     if (!r.GerarReenvio(guias, QDir(pasta).filePath(QString::fromLatin1(NOME_ENVELOPE_REENVIO)))) {
+        if (SinalRecebido()) return 1;
         Erro() << "Solicitação de reenvio não gerada (SP" << r.CodigoMensagem() << "): "
                << TextoMensagemSelo(r.CodigoMensagem()) << "\n";
         return 1;
@@ -1374,6 +1400,7 @@ int ImportarIndicesCli(TIbxUtils&, const QStringList& args) {
         Saida().flush();
     };
     const QString codigo = imp.Importar(args.first());
+    if (!codigo.isEmpty() && SinalRecebido()) return 1;
     if (!codigo.isEmpty()) {
         Erro() << TextoMensagem("TI" + codigo) << "\n";
         if (!imp.Detalhe().isEmpty()) Erro() << imp.Detalhe() << "\n";
@@ -1767,6 +1794,7 @@ int main(int argc, char* argv[]) {
     if (!Abrir(bd)) return 1;
     InstalarTratamentoSinais();
     int r = 1;
+    const long gravadasAntes = Gravacoes();
     try {
         TVigiaSinal vigia(bd);
         if (!SinalRecebido()) r = it->second(bd, args);
@@ -1782,8 +1810,18 @@ int main(int argc, char* argv[]) {
     Saida().flush();
     if (const int sinal = SinalRecebido()) {
         DesfazerSemFalha(bd);
-        Erro() << "Interrompido por " << NomeSinal(sinal) << ": o trabalho em andamento foi desfeito; nada foi gravado.\n";
-        r = CodigoSaidaSinal(sinal);
+        // What is said is what the database holds: a job that stored its work
+        // and ran to its end, the signal coming during or after its last commit,
+        // is done; otherwise the unit of work under way was rolled back (and
+        // units committed before it stay).
+        if (r == 0 && !TrabalhoInterrompido() && Gravacoes() > gravadasAntes) {
+            Erro() << NomeSinal(sinal) << " recebido durante a gravação: o trabalho foi concluído e gravado.\n";
+        } else {
+            Erro() << "Interrompido por " << NomeSinal(sinal) << ": o trabalho em andamento foi desfeito; "
+                   << (Gravacoes() > gravadasAntes ? "o que já tinha sido concluído antes continua gravado.\n"
+                                                   : "nada foi gravado.\n");
+            r = CodigoSaidaSinal(sinal);
+        }
     }
     DefinirDBUtils(nullptr);
     try {

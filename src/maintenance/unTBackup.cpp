@@ -6,6 +6,7 @@
 #include "store/unTAmbiente.h"
 #include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
+#include "store/unTSinais.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDir>
@@ -489,6 +490,7 @@ bool TBackup::GerarBackup(const QString& pasta) {
         }
     }
     for (const QString& tabela : Tabelas()) {
+        PararSeSinal();
         if (FAoTabela) FAoTabela(tabela, 0);
         const QStringList linhas = LinhasInsercao(tabela);
         QFile f(CaminhoArquivoTabela(pasta, tabela));
@@ -546,6 +548,7 @@ bool TBackup::RestaurarTabela(const QString& pasta, const QString& tabela, bool 
         const QString linha = QString::fromUtf8(bytes);
         ++n;
         if (linha.trimmed().isEmpty()) continue;
+        PararSeSinal();
         QStringList colunas;
         QString motivo;
         if (!AnalisarInsercao(linha, tabela, &colunas, &motivo))
@@ -615,6 +618,14 @@ bool TBackup::RestaurarBackup(const QString& pasta) {
         FErro = QString::fromUtf8(e.what());
         try {
             bd->Rollback();
+        } catch (const std::exception&) {
+        }
+        return false;
+    } catch (const ECancelado&) {
+        // SIGINT or SIGTERM: the restore is undone, the database stays as it was.
+        FErro = QString::fromUtf8("Restauração interrompida; nada foi alterado.");
+        try {
+            if (bd->EmTransacao()) bd->Rollback();
         } catch (const std::exception&) {
         }
         return false;
@@ -708,6 +719,13 @@ int TBackup::Compactar(const QString& pasta, const QString& arquivo, QString* er
         QFile::remove(temporario);
         return falha(t);
     }
+    // After SIGINT or SIGTERM the archive is not put in place.
+    PausaDeTeste("antes-de-gravar");
+    if (SinalRecebido()) {
+        NotarInterrupcao();
+        QFile::remove(temporario);
+        return falha(QString::fromUtf8("Backup interrompido; nenhum arquivo foi gravado."));
+    }
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporario).toStdString()),
                             std::filesystem::path(QFile::encodeName(arquivo).toStdString()), ec);
@@ -715,6 +733,8 @@ int TBackup::Compactar(const QString& pasta, const QString& arquivo, QString* er
         QFile::remove(temporario);
         return falha(QString::fromStdString(ec.message()));
     }
+    NotarGravacao();
+    PausaDeTeste("depois-de-gravar");
     return n;
 }
 
@@ -848,6 +868,9 @@ TResultadoBackup ExecutarBackup(const QString& arquivo, const std::function<void
     } catch (const std::exception& e) {
         r.codigo = "0107";
         r.detalhe = QString::fromUtf8(e.what());
+    } catch (const ECancelado&) {
+        r.codigo = "0107";
+        r.detalhe = QString::fromUtf8("Backup interrompido; nenhum arquivo foi gravado.");
     }
     TBackup::LimparPasta(temp);
     return r;

@@ -2,6 +2,7 @@
 
 #include "store/unTAmbiente.h"
 #include "store/unTConsultaLivre.h"
+#include "store/unTSinais.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -408,6 +409,8 @@ struct TIbxUtils::Privado {
     // transaction another thread rolled back (a cancelled job).
     Qt::HANDLE donoTransacao = nullptr;
     Qt::HANDLE cancelado = nullptr;
+    // Whether the session's transaction ran a statement that may write.
+    bool escreveu = false;
     // Answers of queries that read reference tables only, kept for the life of
     // the caller's transaction: its snapshot sees no other commit, so the same
     // text gives the same rows until the transaction ends or this session
@@ -835,11 +838,18 @@ void TIbxUtils::IniciarTransacao() {
     if (!d->db) throw EBancoDados("Banco de dados não conectado.");
     if (d->tr) throw EBancoDados("Já existe uma transação ativa.");
     d->IniciarTr(&d->tr);
+    d->escreveu = false;
     d->donoTransacao = QThread::currentThreadId();
     if (d->cancelado == d->donoTransacao) d->cancelado = nullptr;
 }
 
 void TIbxUtils::Commit() {
+    bool grava = false;
+    {
+        QMutexLocker l(&FTrava);
+        grava = d->tr && d->escreveu;
+    }
+    if (grava) PausaDeTeste("antes-de-gravar");
     QMutexLocker l(&FTrava);
     d->referencias.clear();
     if (!d->tr) {
@@ -849,7 +859,20 @@ void TIbxUtils::Commit() {
         }
         return;
     }
+    // After SIGINT or SIGTERM nothing more is stored: the unit of work is
+    // rolled back instead of committed.
+    if (SinalRecebido()) {
+        d->escreveu = false;
+        d->DesfazerTr(&d->tr);
+        PararSeSinal();
+    }
     d->CommitTr(&d->tr);
+    if (d->escreveu) {
+        d->escreveu = false;
+        NotarGravacao();
+        l.unlock();
+        PausaDeTeste("depois-de-gravar");
+    }
 }
 
 void TIbxUtils::Rollback() {
@@ -884,12 +907,19 @@ int TIbxUtils::ExecutarSQL(const QString& sql, TComando* comando) {
     // survives a rollback of the session's transaction.
     isc_tr_handle* tr = (cmd && cmd->transacaoPropria) ? &cmd->tr : &d->tr;
     const bool iniciou = !*tr;
+    // A statement that would commit by itself stores nothing after a signal.
+    if (iniciou) PararSeSinal();
     if (iniciou) d->IniciarTr(tr);
     int linhas = -1;
     try {
         linhas = d->Executar(stmt, tr, sql.toUtf8());
+        // A change of no row stores nothing; -1 is a statement of another kind.
+        if (!iniciou && tr == &d->tr && linhas != 0) d->escreveu = true;
         if (FLog) GravarLog(sql, nullptr);
-        if (iniciou) d->CommitTr(tr);
+        if (iniciou) {
+            d->CommitTr(tr);
+            if (linhas != 0) NotarGravacao();
+        }
     } catch (const EBancoDados& e) {
         d->Descartar(stmt);
         if (iniciou) d->DesfazerTr(tr);
@@ -905,12 +935,17 @@ int TIbxUtils::ExecutarPreparado(const QString& sql, const QVariantList& paramet
     if (EscreveReferencia(sql)) d->referencias.clear();
     const QString& texto = sql;
     const bool iniciou = !d->tr;
+    if (iniciou) PararSeSinal();
     if (iniciou) d->IniciarTr(&d->tr);
     int linhas = -1;
     try {
         linhas = d->ExecutarPreparado(d->Preparar(texto), parametros);
+        if (!iniciou && linhas != 0) d->escreveu = true;
         if (FLog) GravarLog(TextoComParametros(sql, parametros), nullptr);
-        if (iniciou) d->CommitTr(&d->tr);
+        if (iniciou) {
+            d->CommitTr(&d->tr);
+            if (linhas != 0) NotarGravacao();
+        }
     } catch (const EBancoDados& e) {
         d->EsquecerPreparado(texto);
         if (iniciou) d->DesfazerTr(&d->tr);

@@ -24,6 +24,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -173,9 +174,25 @@ int ExecutarAplicacao(const QString& pastaAplicacao) {
     } catch (const std::exception& e) {
         TratarExcecao(e);
         codigo = 1;
+    } catch (const ECancelado&) {
+        // A unit of work refused after SIGINT or SIGTERM (rolled back).
+        codigo = 1;
     }
     encerramento.stop();
     EncerrarProcesso(pastaAplicacao);
-    if (const int sinal = SinalRecebido()) codigo = CodigoSaidaSinal(sinal);
+    if (const int sinal = SinalRecebido()) {
+        // As tolv-cli: a job whose commit was under way when the signal came
+        // completed; one stopped by it stored nothing of its unit of work.
+        if (ConcluidoApesarDoSinal()) {
+            std::fprintf(stderr, "%s recebido durante a gravação: o trabalho foi concluído e gravado.\n",
+                         NomeSinal(sinal));
+            codigo = 0;
+        } else {
+            if (TrabalhoInterrompido())
+                std::fprintf(stderr, "Interrompido por %s: o trabalho em andamento foi desfeito; nada foi gravado.\n",
+                             NomeSinal(sinal));
+            codigo = CodigoSaidaSinal(sinal);
+        }
+    }
     return terminar(codigo);
 }

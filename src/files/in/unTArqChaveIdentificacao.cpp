@@ -552,5 +552,7 @@ bool TTarefaChaveIdentificacao::Executar(IProgressoTarefa& progresso) {
     Copiar(arquivo);
     FMotivoArquivo = arquivo.MotivoLeitura();
     if (!ok && FCodigo.isEmpty()) FCodigo = QStringLiteral("0209");
-    return ok && !progresso.Cancelado();
+    // A cancel that comes after the commit does not undo the load: it is
+    // stored and reported as such.
+    return ok;
 }

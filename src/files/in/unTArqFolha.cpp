@@ -285,12 +285,20 @@ bool TArqFolha::ImportarEtapas() {
     if (FProgresso) FProgresso->ConcluirPasso(3);
 
     // 8. The navigation tree and the payment date follow the new registry.
+    // The file is stored: a refresh that fails (a statement cut short by a
+    // signal, a lost server) does not make the import a failure.
+    auto recarregar = [] {
+        try {
+            RecarregarMovimento(true);
+        } catch (const std::exception&) {
+        }
+    };
     if (FProgresso) {
         FProgresso->IniciarPasso(4);
-        FProgresso->ExecutarNaInterface([] { RecarregarMovimento(true); });
+        FProgresso->ExecutarNaInterface(recarregar);
         FProgresso->ConcluirPasso(4);
     } else {
-        RecarregarMovimento(true);
+        recarregar();
     }
     FEtapa = 5;
     LimparCodigoMensagem();
@@ -1055,6 +1063,18 @@ bool TArqFolha::EtapaGravacao() {
     return false;
 }
 
+namespace {
+// Whether the database has no responsible party yet, or has the one with this
+// inscription number (the type alone may change, as when the party is edited).
+bool MesmoResponsavelDoBanco(qint64 inscricao) {
+    auto ds = DBUtils()->AbrirConsulta(QStringLiteral(
+        "SELECT NU_INSCRICAO FROM SVADBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"));
+    for (ds->First(); !ds->Eof(); ds->Next())
+        if (ds->Fields(0).AsInt64() != inscricao) return false;
+    return true;
+}
+} // namespace
+
 bool TArqFolha::GravarLinha(int i) {
     const QString& l = FLinhas.at(i);
     const int tipo = FTipos[static_cast<size_t>(i)];
@@ -1064,6 +1084,13 @@ bool TArqFolha::GravarLinha(int i) {
             MapearResponsavel(l);
             TResponsavel& r = *FResponsavel;
             r.ValidarDDD();
+            // On a server several seats share the database of one responsible
+            // party: a file of another party would take the others' registry
+            // over. It is refused as a failed store (250); the party already
+            // there is read in this import's transaction (an import of another
+            // party committed meanwhile makes this one conflict and run again).
+            if (TIbxUtils::EhRemoto(Sessao()->Caminho()) && !MesmoResponsavelDoBanco(r.InscricaoNumero()))
+                return false;
             if (!r.GravarResponsavel()) return false;
             if (!r.GravarDataPagamento()) return false;
             if (FEmpresasExistentes.isEmpty()) FNovoItemArvore = true;

@@ -8,6 +8,7 @@
 #include "store/unTAmbiente.h"
 #include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
+#include "store/unTSinais.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDateTime>
@@ -163,6 +164,7 @@ void TImportacaoIndice::CarregarArquivo(const QString& pasta, const QString& arq
         // A statement may end in its terminator.
         if (linha.endsWith(';')) linha.chop(1);
         if (linha.isEmpty()) continue;
+        PararSeSinal();
         QString motivo;
         if (!TBackup::AnalisarInsercao(linha, tabela, nullptr, &motivo))
             throw EArquivoIndice(QStringLiteral("%1, linha %2: %3").arg(arquivoDados).arg(n).arg(motivo).toStdString());
@@ -223,6 +225,19 @@ QString TImportacaoIndice::Importar(const QString& arquivo) {
             throw EArquivoIndice("não foi possível atualizar os totais dos complementos");
         if (FAoConcluir) FAoConcluir();
         if (propria) bd->Commit();
+    } catch (const ECancelado&) {
+        // SIGINT or SIGTERM: the import is undone like a refused archive.
+        FDetalhe = QString::fromUtf8("Importação interrompida; nada foi alterado.");
+        try {
+            if (bd->EmTransacao()) bd->Rollback();
+        } catch (const std::exception&) {
+        }
+        try {
+            CarregarDataEdital();
+            CarregarDataPagamento();
+        } catch (const std::exception&) {
+        }
+        return QStringLiteral("0192");
     } catch (const std::exception& e) {
         FDetalhe = QString::fromUtf8(e.what());
         try {

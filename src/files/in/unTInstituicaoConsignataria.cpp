@@ -117,6 +117,14 @@ bool TAtualizacaoInstituicoes::Incorporar(const QString& arquivo, int* novas, in
         }
         if (erro) *erro = QString::fromUtf8(e.what());
         return false;
+    } catch (const ECancelado&) {
+        // SIGINT or SIGTERM before the commit: the list stays as it was.
+        try {
+            if (propria && bd->EmTransacao()) bd->Rollback();
+        } catch (const std::exception&) {
+        }
+        if (erro) *erro = QString::fromUtf8("Atualização interrompida; nada foi gravado.");
+        return false;
     }
     if (novas) *novas = n;
     if (atualizadas) *atualizadas = a;

@@ -6,6 +6,7 @@
 #include "calc/unDatasProcesso.h"
 #include "calc/unTCalculo.h"
 #include "files/out/unTEnvelopadorTVL.h"
+#include "files/out/unTEnvelopeProvisorio.h"
 #include "files/out/unTLayoutRescisorio.h"
 #include "files/out/unTProtocolo.h"
 #include "guides/unTGuiaEmpresa.h"
@@ -565,34 +566,40 @@ bool TArqRescisorio::SelarEGravar(TDados& d) {
     }
     const QString nomeEnvelope =
         FNomeEnvelope.trimmed().isEmpty() ? QString::fromLatin1(NOME_ENVELOPE_RESCISORIO) : FNomeEnvelope.trimmed();
-    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
+    // Sealed under a provisional name; put in place only after the commit.
+    TEnvelopeProvisorio envelope(QDir(pasta).filePath(nomeEnvelope));
+    if (!envelope.Preparar()) {
+        DefinirCodigoMensagem(QStringLiteral("0489"));
+        return false;
+    }
     QString codigo;
-    if (!SelarArquivoRescisorio(Linhas(), FIdentificador, selo, pasta, nomeEnvelope, FBiblioteca, codigo)) {
+    if (!SelarArquivoRescisorio(Linhas(), FIdentificador, selo, envelope, FBiblioteca, codigo)) {
         DefinirCodigoMensagem(codigo);
         return false;
     }
-    FEnvelope = envelope;
     // The entry gets the envelope's path; the bonds are closed and the movement ends.
     d.protocolo.Identificador = FIdentificador;
     if (!d.protocolo.Carregar()) return false;
-    d.protocolo.NomeArquivo = QDir::toNativeSeparators(envelope);
+    d.protocolo.NomeArquivo = QDir::toNativeSeparators(envelope.Final());
     if (!d.protocolo.Alterar()) return false;
     DBUtils()->ExecutarSQL(QStringLiteral(
         "UPDATE SVADBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
     DBUtils()->ExecutarSQL(QStringLiteral("DELETE FROM SVADBG01_ABERTURA_RECOLHIMENTO"));
     DBUtils()->Commit();
     DataPagamento = DataVazia;
+    // Committed: the closing is done whatever comes now. An envelope that
+    // cannot take its name stays under the provisional one.
+    FEnvelope = envelope.Efetivar() ? envelope.Final() : envelope.Provisorio();
     return true;
 }
 
 bool SelarArquivoRescisorio(const QStringList& linhas, const QString& identificador, const TSeloTVL& selo,
-                            const QString& pasta, const QString& nomeEnvelope, const QString& biblioteca,
-                            QString& codigo) {
+                            TEnvelopeProvisorio& envelope, const QString& biblioteca, QString& codigo) {
     codigo.clear();
+    const QString pasta = envelope.PastaTrabalho();
     const QString arquivo = QDir(pasta).filePath(QString::fromLatin1(NOME_ARQUIVO_RESCISORIO));
     const QString copiaGuias = QDir(pasta).filePath(QString::fromLatin1(NOME_COPIA_GUIAS));
-    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
-    if (!QDir(pasta).exists()) {
+    if (pasta.isEmpty() || !QDir(pasta).exists() || envelope.Provisorio().isEmpty()) {
         codigo = QStringLiteral("0489");
         return false;
     }
@@ -600,6 +607,7 @@ bool SelarArquivoRescisorio(const QStringList& linhas, const QString& identifica
     TArquivo texto;
     texto.Linhas() = linhas;
     if (!texto.SalvarLinhas(arquivo)) {
+        QFile::remove(arquivo);
         codigo = QStringLiteral("0489");
         return false;
     }
@@ -622,6 +630,7 @@ bool SelarArquivoRescisorio(const QStringList& linhas, const QString& identifica
     guias.Linhas() = copia;
     if (!guias.SalvarLinhas(copiaGuias)) {
         QFile::remove(arquivo);
+        QFile::remove(copiaGuias);
         codigo = QStringLiteral("0489");
         return false;
     }
@@ -630,18 +639,15 @@ bool SelarArquivoRescisorio(const QStringList& linhas, const QString& identifica
     arquivos.Adicionar(QString::fromLatin1(NOME_COPIA_GUIAS));
     TEnvelopadorTVL envelopador(biblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO)
                                                      : biblioteca);
-    QFile::remove(envelope);
-    if (!envelopador.Selar(pasta, nomeEnvelope, selo, arquivos)) {
-        codigo = envelopador.CodigoMensagem();
-        QFile::remove(envelope);
-        // The library deletes its input files; a library that could not be
-        // loaded leaves them behind.
-        QFile::remove(arquivo);
-        QFile::remove(copiaGuias);
-        return false;
-    }
+    const bool selado = envelopador.Selar(pasta, envelope.Provisorio(), selo, arquivos);
+    // The library deletes its input files; a library that could not be
+    // loaded leaves them behind.
     QFile::remove(arquivo);
     QFile::remove(copiaGuias);
+    if (!selado) {
+        codigo = envelopador.CodigoMensagem();
+        return false;
+    }
     return true;
 }
 

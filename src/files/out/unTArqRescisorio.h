@@ -22,6 +22,7 @@
 
 class TComando;
 class TSeloTVL;
+class TEnvelopeProvisorio;
 
 inline const char* const TITULO_ARQUIVO_RESCISORIO = "Geração de arquivo TOLV";
 inline const char* const PASSO_ARQUIVO_RESCISORIO = "Calculando TOLV";
@@ -79,13 +80,13 @@ private:
 
 // Writes the lines as "GuiaTOLV.QY" and the totalising guides of the file
 // identifier as "SVADBG08_GUIA_TOTALIZADORA.txt" (INSERT statements, the
-// backup's format) into the folder and seals both, in that order, with the
-// stamp into pasta/nomeEnvelope. Both input files are gone afterwards, sealed
-// or not. False with the sealing's message code ("0489" when the folder or a
-// file cannot be written).
+// backup's format) into the envelope's work folder and seals both, in that
+// order, with the stamp into the provisional envelope; the caller puts it in
+// place after its commit. Both input files are gone afterwards, sealed or not.
+// False with the sealing's message code ("0489" when the folder or a file
+// cannot be written).
 bool SelarArquivoRescisorio(const QStringList& linhas, const QString& identificador, const TSeloTVL& selo,
-                            const QString& pasta, const QString& nomeEnvelope, const QString& biblioteca,
-                            QString& codigo);
+                            TEnvelopeProvisorio& envelope, const QString& biblioteca, QString& codigo);
 
 // Job 6 of the progress window: the termination file into a folder.
 class TTarefaRescisorio : public TTarefaArquivo {

@@ -2,6 +2,7 @@
 
 #include "files/out/unTArqRescisorio.h"
 #include "files/out/unTEnvelopadorTVL.h"
+#include "files/out/unTEnvelopeProvisorio.h"
 #include "files/out/unTLayoutRescisorio.h"
 #include "files/out/unTProtocolo.h"
 #include "store/unTDBUtils.h"
@@ -76,13 +77,6 @@ TResultadoSalvarArquivo SalvarArquivoNovamente(const QString& identificador, con
     TResultadoSalvarArquivo r;
     TDBUtils* bd = DBUtils();
     TTransacaoPropria transacao(bd);
-    QString envelope, anterior;
-    auto devolver = [&] {
-        if (anterior.isEmpty()) return;
-        QFile::remove(envelope);
-        QFile::rename(anterior, envelope);
-        anterior.clear();
-    };
     try {
         TProtocolo p;
         QStringList linhas;
@@ -105,39 +99,34 @@ TResultadoSalvarArquivo SalvarArquivoNovamente(const QString& identificador, con
         const QString destino = QDir(pasta).absolutePath();
         const QString nome = nomeEnvelope.trimmed().isEmpty() ? QString::fromLatin1(NOME_ENVELOPE_RESCISORIO)
                                                               : nomeEnvelope.trimmed();
-        const QString alvo = QDir(destino).filePath(nome);
-        // An envelope already there (the one registered, say) is put aside
-        // and comes back when the new one cannot be made.
-        if (QFile::exists(alvo)) {
-            anterior = alvo + QStringLiteral(".anterior");
-            QFile::remove(anterior);
-            if (!QFile::rename(alvo, anterior)) {
-                anterior.clear();
-                transacao.Desfazer();
-                r.codigo = QStringLiteral("0491");
-                return r;
-            }
+        // Sealed under a provisional name: an envelope already there (the one
+        // registered, say) stays until the entry's new path is committed.
+        TEnvelopeProvisorio envelope(QDir(destino).filePath(nome));
+        if (!QDir(destino).exists() || !envelope.Preparar()) {
+            transacao.Desfazer();
+            r.codigo = QStringLiteral("0489");
+            return r;
         }
-        envelope = alvo;
         QString codigo;
-        if (!SelarArquivoRescisorio(linhas, identificador, SeloDoArquivo(linhas, identificador), destino, nome,
+        if (!SelarArquivoRescisorio(linhas, identificador, SeloDoArquivo(linhas, identificador), envelope,
                                     biblioteca, codigo)) {
             transacao.Desfazer();
-            devolver();
             r.codigo = codigo.isEmpty() ? QStringLiteral("0489") : codigo;
             return r;
         }
-        p.NomeArquivo = QDir::toNativeSeparators(envelope);
+        p.NomeArquivo = QDir::toNativeSeparators(envelope.Final());
         if (!p.Alterar()) throw EBancoDados(QStringLiteral("Falha ao gravar o nome do arquivo."));
         transacao.Confirmar();
-        if (!anterior.isEmpty()) QFile::remove(anterior);
         r.ok = true;
-        r.envelope = envelope;
+        r.envelope = envelope.Efetivar() ? envelope.Final() : envelope.Provisorio();
         return r;
     } catch (const EBancoDados&) {
         transacao.Desfazer();
-        if (!envelope.isEmpty()) QFile::remove(envelope);
-        devolver();
+        r.codigo = QStringLiteral("0144");
+        return r;
+    } catch (const ECancelado&) {
+        // SIGINT or SIGTERM before the commit: nothing changed.
+        transacao.Desfazer();
         r.codigo = QStringLiteral("0144");
         return r;
     }

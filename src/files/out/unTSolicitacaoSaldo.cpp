@@ -1,6 +1,7 @@
 #include "files/out/unTSolicitacaoSaldo.h"
 
 #include "files/out/unTEnvelopadorTVL.h"
+#include "files/out/unTEnvelopeProvisorio.h"
 #include "files/out/unTLayoutSaldo.h"
 #include "files/out/unTProtocolo.h"
 #include "store/unTDBUtils.h"
@@ -20,34 +21,29 @@ namespace lr = leiaute_reenvio;
 
 namespace {
 
-// Writes the file's lines as the plain file of the folder, seals it alone into
-// the envelope with the stamp's fields and deletes the plain file; the lines are
-// dropped either way. The envelope's path; empty on failure, with the message
-// code left on the file ("0489" when the plain file cannot be written, else the
-// sealing's own) and no envelope or plain file left behind.
-QString SelarPlano(TArquivo& arq, const QString& biblioteca, const QString& pasta, const QString& nomePlano,
-                   const QString& nomeEnvelope, const TSeloTVL& selo) {
+// Writes the file's lines as the plain file of the envelope's work folder,
+// seals it alone into the provisional envelope with the stamp's fields and
+// deletes the plain file; the lines are dropped either way. False on failure,
+// with the message code left on the file ("0489" when the plain file cannot be
+// written, else the sealing's own) and no plain file left behind.
+bool SelarPlano(TArquivo& arq, const QString& biblioteca, TEnvelopeProvisorio& envelope, const QString& nomePlano,
+                const TSeloTVL& selo) {
+    const QString pasta = envelope.PastaTrabalho();
     const QString plano = QDir(pasta).filePath(nomePlano);
-    if (!arq.SalvarLinhas(plano)) {
+    if (pasta.isEmpty() || envelope.Provisorio().isEmpty() || !arq.SalvarLinhas(plano)) {
         QFile::remove(plano);
         arq.Linhas().clear();
         arq.DefinirCodigoMensagem(QStringLiteral("0489"));
-        return QString();
+        return false;
     }
     TArquivosTVL arquivos;
     arquivos.Adicionar(nomePlano);
     TEnvelopadorTVL env(biblioteca.isEmpty() ? QString::fromLatin1(TEnvelopadorTVL::BIBLIOTECA_PADRAO) : biblioteca);
-    const QString envelope = QDir(pasta).filePath(nomeEnvelope);
-    QFile::remove(envelope);
-    const bool ok = env.Selar(pasta, nomeEnvelope, selo, arquivos);
+    const bool ok = env.Selar(pasta, envelope.Provisorio(), selo, arquivos);
     arq.Linhas().clear();
     QFile::remove(plano);
-    if (!ok) {
-        arq.DefinirCodigoMensagem(env.CodigoMensagem());
-        QFile::remove(envelope);
-        return QString();
-    }
-    return envelope;
+    if (!ok) arq.DefinirCodigoMensagem(env.CodigoMensagem());
+    return ok;
 }
 
 QDateTime RelogioServidor() {
@@ -273,8 +269,7 @@ bool TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(const QString& identificad
     return ok;
 }
 
-bool TSolicitacaoSaldoRecisorio::SelarSolicitacao(const QString& pasta, const QString& nomeEnvelope,
-                                                  const QString& identificador) {
+bool TSolicitacaoSaldoRecisorio::SelarSolicitacao(TEnvelopeProvisorio& envelope, const QString& identificador) {
     const TResp resp = Responsavel();
     TSeloTVL selo;
     selo.Adicionar("tparquivo", "7");
@@ -282,8 +277,7 @@ bool TSolicitacaoSaldoRecisorio::SelarSolicitacao(const QString& pasta, const QS
     selo.Adicionar("inscresponsavel", QString::number(resp.inscricao));
     selo.Adicionar("nomeresponsavel", resp.nome);
     selo.Adicionar("nra", identificador);
-    FEnvelope = SelarPlano(*this, FBiblioteca, pasta, QString::fromLatin1(NOME_SOLICITACAO_SALDO), nomeEnvelope, selo);
-    return !FEnvelope.isEmpty();
+    return SelarPlano(*this, FBiblioteca, envelope, QString::fromLatin1(NOME_SOLICITACAO_SALDO), selo);
 }
 
 bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro& chaves, const QString& caminhoEnvelope) {
@@ -304,11 +298,23 @@ bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro& chaves,
         return false;
     }
     const QString id = MontarLinhas(chaves);
-    if (!RegistrarSolicitacao(id, info.absoluteFilePath(), chaves)) {
+    // Sealed under a provisional name, registered, then put in place: no
+    // envelope of an unregistered request, an earlier one kept until then.
+    TEnvelopeProvisorio envelope(info.absoluteFilePath());
+    if (!envelope.Preparar()) {
         FLinhas.clear();
+        DefinirCodigoMensagem(QStringLiteral("0489"));
         return false;
     }
-    return SelarSolicitacao(pasta, info.fileName(), id);
+    if (!SelarSolicitacao(envelope, id)) return false;
+    try {
+        if (!RegistrarSolicitacao(id, info.absoluteFilePath(), chaves)) return false;
+    } catch (const ECancelado&) {
+        DefinirCodigoMensagem(QStringLiteral("0144"));
+        return false;
+    }
+    FEnvelope = envelope.Efetivar() ? envelope.Final() : envelope.Provisorio();
+    return true;
 }
 
 // ========================================================= resend request
@@ -402,7 +408,7 @@ bool TReenvioArqProcessado::RegistrarReenvio(const QString& nomeArquivo, const Q
     return ok;
 }
 
-bool TReenvioArqProcessado::SelarReenvio(const QString& pasta, const QString& nomeEnvelope) {
+bool TReenvioArqProcessado::SelarReenvio(TEnvelopeProvisorio& envelope) {
     TSeloTVL selo;
     selo.Adicionar("tparquivo", "6");
     selo.Adicionar("tpresponsavel", QString::number(FTipoResp));
@@ -410,8 +416,7 @@ bool TReenvioArqProcessado::SelarReenvio(const QString& pasta, const QString& no
                                                      : InscricaoTexto(2, FInscResp));
     selo.Adicionar("nomeresponsavel", FNomeResp);
     selo.Adicionar("nra", FIdentificador);
-    FEnvelope = SelarPlano(*this, FBiblioteca, pasta, QString::fromLatin1(NOME_REENVIO), nomeEnvelope, selo);
-    return !FEnvelope.isEmpty();
+    return SelarPlano(*this, FBiblioteca, envelope, QString::fromLatin1(NOME_REENVIO), selo);
 }
 
 bool TReenvioArqProcessado::GerarReenvio(const QVector<TGuiaReenvio>& guias, const QString& caminhoEnvelope) {
@@ -428,9 +433,20 @@ bool TReenvioArqProcessado::GerarReenvio(const QVector<TGuiaReenvio>& guias, con
         return false;
     }
     MontarLinhas(guias);
-    if (!RegistrarReenvio(info.absoluteFilePath(), guias)) {
+    // As the balance request: sealed, registered, then put in place.
+    TEnvelopeProvisorio envelope(info.absoluteFilePath());
+    if (!envelope.Preparar()) {
         FLinhas.clear();
+        DefinirCodigoMensagem(QStringLiteral("0489"));
         return false;
     }
-    return SelarReenvio(info.absolutePath(), info.fileName());
+    if (!SelarReenvio(envelope)) return false;
+    try {
+        if (!RegistrarReenvio(info.absoluteFilePath(), guias)) return false;
+    } catch (const ECancelado&) {
+        DefinirCodigoMensagem(QStringLiteral("0144"));
+        return false;
+    }
+    FEnvelope = envelope.Efetivar() ? envelope.Final() : envelope.Provisorio();
+    return true;
 }

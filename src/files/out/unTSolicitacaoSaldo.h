@@ -38,17 +38,22 @@ struct TVinculoSolicitado {
     int EstadoMovimento = 0;
 };
 
+class TEnvelopeProvisorio;
+
 class TSolicitacaoSaldoRecisorio : public TArquivo {
 public:
     TSolicitacaoSaldoRecisorio();
 
-    // The whole job for the chosen envelope path: compose, register, seal.
+    // The whole job for the chosen envelope path: compose, seal under a
+    // provisional name, register (one commit), put the envelope in place.
     // Only the entries of record type "40" are used, in list order. False
     // (message code left) when there is nothing to request ("0088"), the
     // register refused ("0144") or the sealing failed (its code).
     bool GerarSolicitacao(const TArrRegRegistro& chaves, const QString& caminhoEnvelope);
     bool RegistrarSolicitacao(const QString& identificador, const QString& nomeArquivo, const TArrRegRegistro& chaves);
-    bool SelarSolicitacao(const QString& pasta, const QString& nomeEnvelope, const QString& identificador);
+    // Seals Linhas into the provisional envelope (put in place by the caller
+    // after the register's commit).
+    bool SelarSolicitacao(TEnvelopeProvisorio& envelope, const QString& identificador);
 
     // Composes Linhas (header, companies and workers, trailer) and returns the
     // file identifier; raises ENegocio on a field that does not fit.
@@ -105,7 +110,7 @@ public:
     bool GerarReenvio(const QVector<TGuiaReenvio>& guias, const QString& caminhoEnvelope);
     QString MontarLinhas(const QVector<TGuiaReenvio>& guias);
     bool RegistrarReenvio(const QString& nomeArquivo, const QVector<TGuiaReenvio>& guias);
-    bool SelarReenvio(const QString& pasta, const QString& nomeEnvelope);
+    bool SelarReenvio(TEnvelopeProvisorio& envelope);
 
     void DefinirBibliotecaSelo(const QString& b) { FBiblioteca = b; }
     void DefinirRelogio(std::function<QDateTime()> r) { FRelogio = std::move(r); }
