@@ -157,6 +157,9 @@ private slots:
     void escolhaDasContas();
     void dissidioTiraComplementos();
     void edicaoNaoSePerde();
+    void datasDigitadas_data();
+    void datasDigitadas();
+    void datasSomenteLeituraAoExibir();
 
 private:
     // The main window with a new bond under ALFA COMERCIO, the PIS typed.
@@ -730,6 +733,83 @@ void TesteFuncionarios::edicaoNaoSePerde() {
     QVERIFY(w.tvwArvore->isEnabled());
     QCOMPARE(f->edtNome->text(), QString("JOAO DA SILVA"));
     QVERIFY(!f->edtNome->isEnabled());
+}
+
+void TesteFuncionarios::datasDigitadas_data() {
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("esperado");
+    for (const char* c : {"dtpNascimento", "dtpAdmissao", "dtpOpcao", "dtpMovimentacao", "dtpAviso", "dtpDissidio"}) {
+        QTest::addRow("%s inteira", c) << c << "01021990" << "01/02/1990";
+        QTest::addRow("%s 29 de fevereiro", c) << c << "29021992" << "29/02/1992";
+        QTest::addRow("%s fim de ano", c) << c << "31121999" << "31/12/1999";
+        QTest::addRow("%s sem ano", c) << c << "3112" << "";
+    }
+}
+
+// Every date box of the form takes the digits typed, in an empty box and over
+// a selected date, and empties with Delete.
+void TesteFuncionarios::datasDigitadas() {
+    QFETCH(QString, caixa);
+    QFETCH(QString, digitado);
+    QFETCH(QString, esperado);
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    TfrmFuncionarios* f = NovoVinculo(w);
+    QVERIFY(f);
+    auto* d = f->findChild<TCaixaData*>(caixa);
+    QVERIFY(d);
+    // To the page of the box, as a click on its tab.
+    for (int i = 0; i < f->pgcFuncionario->count(); ++i)
+        if (f->pgcFuncionario->widget(i)->isAncestorOf(d)) {
+            QTabBar* abas = f->pgcFuncionario->tabBar();
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(i).center());
+        }
+    QVERIFY(d->isVisible());
+    QVERIFY(d->isEnabled());
+    QVERIFY(d->Vazia());
+    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(8, d->height() / 2));
+    QTRY_VERIFY(d->hasFocus());
+    QTest::keyClicks(d, digitado);
+    QTest::keyClick(d, Qt::Key_Tab);
+    QVERIFY(!d->hasFocus());
+    QCOMPARE(d->Vazia() ? QString() : d->text(), esperado);
+    if (esperado.isEmpty()) return;
+    QCOMPARE(d->Data(), QDateParaData(QDate::fromString(esperado, "dd/MM/yyyy")));
+    // Over the whole date selected, another one.
+    d->setFocus();
+    QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d, "15081985");
+    QTest::keyClick(d, Qt::Key_Tab);
+    QCOMPARE(d->text(), QString("15/08/1985"));
+    // Delete over the whole date empties the box.
+    d->setFocus();
+    QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d, Qt::Key_Delete);
+    QTest::keyClick(d, Qt::Key_Tab);
+    QVERIFY(d->Vazia());
+    QCOMPARE(d->Data(), DataVazia);
+}
+
+// A bond only shown cannot have its dates typed over.
+void TesteFuncionarios::datasSomenteLeituraAoExibir() {
+    TAmbienteTeste amb;
+    Dados();
+    Vinculo(0);
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SelecionarNo(NoVinculo("JOAO DA SILVA"));
+    TfrmFuncionarios* f = w.frmFuncionarios1;
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdExibir);
+    for (TCaixaData* d : f->findChildren<TCaixaData*>()) {
+        QVERIFY2(!d->isEnabled(), qPrintable(d->objectName()));
+        const QString antes = d->text();
+        QTest::keyClicks(d, "01021990");
+        QCOMPARE(d->text(), antes);
+    }
+    QCOMPARE(f->dtpNascimento->text(), QString("10/05/1980"));
 }
 
 QTEST_MAIN(TesteFuncionarios)

@@ -507,7 +507,7 @@ void TfrmFuncionarios::HabilitarCampos() {
     const bool inclui = FModo == mdIncluir;
     const int cat = Categoria();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             medCPF, edtNome, cmbSexo, cmbGrauInstrucao, dtpMovimentacao, cmbMovimentacao, cmbTipoAviso, edtHoras,
+             medCPF, edtNome, cmbSexo, cmbGrauInstrucao, dtpNascimento, dtpMovimentacao, cmbMovimentacao, cmbTipoAviso, edtHoras,
              cmbSaque, edtDDDCelular, edtCelular, edtRemRescisao, cmbPensao, edtBanco, edtAgencia, edtConta,
              cmbTipoTomador, medTomador})
         w->setEnabled(edita);
