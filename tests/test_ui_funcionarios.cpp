@@ -26,6 +26,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -160,6 +162,7 @@ private slots:
     void datasDigitadas_data();
     void datasDigitadas();
     void datasSomenteLeituraAoExibir();
+    void cabeSemRolagemHorizontal();
 
 private:
     // The main window with a new bond under ALFA COMERCIO, the PIS typed.
@@ -810,6 +813,36 @@ void TesteFuncionarios::datasSomenteLeituraAoExibir() {
         QCOMPARE(d->text(), antes);
     }
     QCOMPARE(f->dtpNascimento->text(), QString("10/05/1980"));
+}
+
+// At the window's smallest size no page of the form scrolls sideways.
+void TesteFuncionarios::cabeSemRolagemHorizontal() {
+    TAmbienteTeste amb;
+    Dados();
+    Vinculo(0);
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(TfrmPrincipal::LARGURA, TfrmPrincipal::ALTURA));
+    w.SelecionarNo(NoVinculo("JOAO DA SILVA"));
+    TfrmFuncionarios* f = w.frmFuncionarios1;
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(f));
+    QTabBar* abas = f->pgcFuncionario->tabBar();
+    for (int i = 0; i < f->pgcFuncionario->count(); ++i) {
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(i).center());
+        QCOMPARE(f->pgcFuncionario->currentIndex(), i);
+        auto* r = qobject_cast<QScrollArea*>(f->pgcFuncionario->currentWidget());
+        QVERIFY(r);
+        QApplication::processEvents();
+        QVERIFY2(r->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(QString("%1: %2 > %3")
+                                .arg(f->pgcFuncionario->tabText(i))
+                                .arg(r->widget()->minimumSizeHint().width())
+                                .arg(r->viewport()->width())));
+    }
+    // The buttons at the bottom are inside the window.
+    for (QPushButton* b : {f->btnSalvar, f->btnCancelar, f->btnAlterar})
+        QVERIFY(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())));
 }
 
 QTEST_MAIN(TesteFuncionarios)

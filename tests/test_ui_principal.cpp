@@ -125,6 +125,7 @@ private slots:
     void siteSemNavegadorAvisa();
     void nomesLongosNaArvore();
     void caixaDeContatoMostraVinteCaracteres();
+    void janelaCresceELembraOTamanho();
 
 private:
     TRoteiro FRoteiro;
@@ -798,6 +799,45 @@ void TestePrincipal::caixaDeContatoMostraVinteCaracteres() {
     QCOMPARE(e->maxLength(), 20);
     const int texto = e->fontMetrics().horizontalAdvance(QString(20, QChar('M')));
     QVERIFY2(e->width() >= texto + 10, qPrintable(QString("%1 < %2").arg(e->width()).arg(texto)));
+}
+
+// The window starts at 830 x 620, cannot shrink below it, grows and is
+// maximised, and opens again at the size it was left with.
+void TestePrincipal::janelaCresceELembraOTamanho() {
+    TAmbienteTeste amb;
+    Dados();
+    {
+        TfrmPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(830, 620));
+        QCOMPARE(w.minimumSize(), QSize(830, 620));
+        QVERIFY(w.maximumWidth() > 830 && w.maximumHeight() > 620);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!w.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        w.resize(700, 500);
+        QCOMPARE(w.size(), QSize(830, 620));
+        w.resize(1000, 720);
+        QTRY_COMPARE(w.size(), QSize(1000, 720));
+        // The right side takes the growth.
+        QVERIFY(w.pnlDireita->width() > 600);
+        w.actSair->trigger();
+    }
+    {
+        TfrmPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(1000, 720));
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        w.actSair->trigger();
+    }
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.isMaximized());
+    w.showNormal();
+    QTRY_COMPARE(w.size(), QSize(1000, 720));
 }
 
 QTEST_MAIN(TestePrincipal)

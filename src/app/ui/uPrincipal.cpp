@@ -56,6 +56,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -143,8 +144,8 @@ std::function<bool(const QUrl&)>& TfrmPrincipal::AbrirEndereco() {
 TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     setObjectName("frmPrincipal");
     setWindowTitle(T(TITULO_APLICACAO));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     FResponsavel = std::make_unique<TResponsavel>();
     FEmpresa = std::make_unique<TEmpresa>();
@@ -230,7 +231,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
 
     stbPrincipal = new QStatusBar;
     stbPrincipal->setObjectName("stbPrincipal");
-    stbPrincipal->setSizeGripEnabled(false);
+    stbPrincipal->setSizeGripEnabled(true);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -265,11 +266,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
         if (TfrmPrincipal* j = JanelaRecarga()) j->RecarregarArvore(comProgresso);
     });
 
-    setFixedSize(LARGURA, ALTURA);
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->geometry();
-        move((r.width() - width()) / 2, (r.height() - height()) / 2);
-    }
+    DimensionarJanela();
 
     if (!carregarArvore) {
         AtualizarMenus();
@@ -409,11 +406,37 @@ void TfrmPrincipal::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!FMostrada) {
         FMostrada = true;
-        setFixedSize(LARGURA, ALTURA);
+        if (FMaximizar) setWindowState(windowState() | Qt::WindowMaximized);
         tvwArvore->setFocus();
         // The lending institutions are brought up to date in the background.
         QTimer::singleShot(0, this, [this] { AtualizarInstituicoes(true); });
     }
+}
+
+QString TfrmPrincipal::ArquivoJanela() { return CaminhoAplicacao(QStringLiteral("Janela.ini")); }
+
+void TfrmPrincipal::DimensionarJanela() {
+    // 830 x 620 is the smallest size and the first one; afterwards the window
+    // opens as it was left.
+    setMinimumSize(LARGURA, ALTURA);
+    QSettings config(ArquivoJanela(), QSettings::IniFormat);
+    QSize tamanho = config.value(QStringLiteral("Principal/Tamanho"), QSize(LARGURA, ALTURA)).toSize();
+    if (!tamanho.isValid()) tamanho = QSize(LARGURA, ALTURA);
+    tamanho = tamanho.expandedTo(minimumSize());
+    FMaximizar = config.value(QStringLiteral("Principal/Maximizada"), false).toBool();
+    resize(tamanho);
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        move(r.x() + std::max(0, (r.width() - width()) / 2), r.y() + std::max(0, (r.height() - height()) / 2));
+    }
+}
+
+void TfrmPrincipal::GuardarTamanho() {
+    if (!FMostrada) return;
+    QSettings config(ArquivoJanela(), QSettings::IniFormat);
+    const bool maximizada = isMaximized();
+    config.setValue(QStringLiteral("Principal/Maximizada"), maximizada);
+    if (!maximizada && !isMinimized()) config.setValue(QStringLiteral("Principal/Tamanho"), size());
 }
 
 void TfrmPrincipal::AtualizarInstituicoes(bool automatico) {
@@ -1134,6 +1157,7 @@ void TfrmPrincipal::Sair() {
         FSaindo = true;
         FTelaEdicao = nullptr;
     }
+    GuardarTamanho();
     frmResponsavel1->hide();
     FResponsavel.reset();
     FEmpresa.reset();

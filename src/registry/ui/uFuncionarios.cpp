@@ -200,13 +200,14 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     for (QComboBox* c : {cmbGrauInstrucao, cmbCategoria}) c->setMinimumContentsLength(10);
 
     auto* grpDatas = new QGroupBox(" Datas ");
-    auto* gd = new QHBoxLayout(grpDatas);
-    gd->addWidget(Rotulo("Nascimento:"));
-    gd->addWidget(dtpNascimento);
-    gd->addWidget(Rotulo("Admissão:"));
-    gd->addWidget(dtpAdmissao);
-    gd->addWidget(Rotulo("Opção:"));
-    gd->addWidget(dtpOpcao);
+    auto* gd = new QGridLayout(grpDatas);
+    gd->addWidget(Rotulo("Nascimento:"), 0, 0);
+    gd->addWidget(dtpNascimento, 0, 1);
+    gd->addWidget(Rotulo("Admissão:"), 0, 2);
+    gd->addWidget(dtpAdmissao, 0, 3);
+    gd->addWidget(Rotulo("Opção:"), 1, 2);
+    gd->addWidget(dtpOpcao, 1, 3);
+    gd->setColumnStretch(4, 1);
     auto* grpMov = new QGroupBox(QString::fromUtf8(" Movimentação "));
     auto* gm = new QHBoxLayout(grpMov);
     gm->addWidget(Rotulo("Data:"));
@@ -224,18 +225,20 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     auto* go = new QGridLayout(grpOutros);
     go->addWidget(Rotulo("Horas Trabalhadas (por semana):"), 0, 0);
     go->addWidget(edtHoras, 0, 1);
-    go->addWidget(Rotulo("Código de Saque:"), 0, 2);
-    go->addWidget(cmbSaque, 0, 3);
+    // One pair a line, so the page fits the smallest window without scrolling sideways.
+    go->addWidget(Rotulo("Código de Saque:"), 1, 0);
+    go->addWidget(cmbSaque, 1, 1, 1, 2);
     cmbSaque->setMinimumContentsLength(8);
-    go->addWidget(Rotulo("Trabalhador possui Consignado VADR:"), 1, 0);
-    go->addWidget(cmbConsignado, 1, 1);
-    go->addWidget(Rotulo("Telefone do Trabalhador:"), 1, 2);
+    go->addWidget(Rotulo("Trabalhador possui Consignado VADR:"), 2, 0);
+    go->addWidget(cmbConsignado, 2, 1);
+    go->addWidget(Rotulo("Telefone do Trabalhador:"), 3, 0);
     auto* cel = new QHBoxLayout;
     cel->addWidget(edtDDDCelular, 1);
     cel->addWidget(edtCelular, 3);
-    go->addLayout(cel, 1, 3);
-    go->addWidget(lblReposicao, 2, 0);
-    go->addWidget(cmbReposicao, 2, 1);
+    go->addLayout(cel, 3, 1, 1, 2);
+    go->addWidget(lblReposicao, 4, 0);
+    go->addWidget(cmbReposicao, 4, 1);
+    go->setColumnStretch(2, 1);
 
     auto* tshCadastrais = new QWidget;
     tshCadastrais->setObjectName("tshCadastrais");
@@ -243,10 +246,8 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     lc->addWidget(grpEmpresa);
     lc->addWidget(grpIdent);
     lc->addWidget(grpDatas);
-    auto* movAviso = new QHBoxLayout;
-    movAviso->addWidget(grpMov);
-    movAviso->addWidget(grpAviso);
-    lc->addLayout(movAviso);
+    lc->addWidget(grpMov);
+    lc->addWidget(grpAviso);
     lc->addWidget(grpOutros);
     lc->addStretch();
 
@@ -292,6 +293,7 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     gp->addWidget(cmbPensao);
     gp->addWidget(lblPensao);
     gp->addWidget(edtPensao);
+    gp->addStretch();
     auto* grpSaldo = new QGroupBox(QString::fromUtf8("Valor Base para Fins Rescisórios"));
     auto* gs = new QGridLayout(grpSaldo);
     gs->addWidget(Rotulo("Informado pela\nNOVRA"), 0, 0);
@@ -300,6 +302,9 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     gs->addWidget(btnFinsResc, 1, 1);
     gs->addWidget(edtSaldoEmpresa, 1, 2);
     btnFinsResc->setMaximumWidth(30);
+    // The largest value and the whole account number show.
+    edtPensao->setMinimumWidth(edtPensao->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000.000,000")));
+    edtConta->setMinimumWidth(edtConta->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")));
     auto* grpBanco = new QGroupBox(QString::fromUtf8(" Dados Bancários "));
     auto* gb = new QHBoxLayout(grpBanco);
     gb->addWidget(Rotulo("Banco:"));
@@ -320,10 +325,8 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     auto* lf = new QVBoxLayout(tshFinanceiros);
     lf->addWidget(grpDissidio);
     lf->addWidget(grpRem);
-    auto* ps = new QHBoxLayout;
-    ps->addWidget(grpPensao);
-    ps->addWidget(grpSaldo);
-    lf->addLayout(ps);
+    lf->addWidget(grpPensao);
+    lf->addWidget(grpSaldo);
     lf->addWidget(grpBanco);
     lf->addWidget(grpTomador);
     lf->addStretch();

@@ -86,6 +86,8 @@ TCaixaData::TCaixaData(QWidget* pai) : QDateEdit(pai) {
     setMinimumDate(QDate(1752, 9, 14));
     setSpecialValueText(QStringLiteral(" "));
     Limpar();
+    // The whole date shows, with the calendar button beside it.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 36);
 }
 
 TDateTime TCaixaData::Data() const { return Vazia() ? DataVazia : QDateParaData(date()); }
