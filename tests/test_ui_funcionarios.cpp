@@ -163,6 +163,8 @@ private slots:
     void datasDigitadas();
     void datasSomenteLeituraAoExibir();
     void cabeSemRolagemHorizontal();
+    void vinculoFechadoNaoEntraEmEdicao_data();
+    void vinculoFechadoNaoEntraEmEdicao();
 
 private:
     // The main window with a new bond under ALFA COMERCIO, the PIS typed.
@@ -843,6 +845,43 @@ void TesteFuncionarios::cabeSemRolagemHorizontal() {
     // The buttons at the bottom are inside the window.
     for (QPushButton* b : {f->btnSalvar, f->btnCancelar, f->btnAlterar})
         QVERIFY(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())));
+}
+
+void TesteFuncionarios::vinculoFechadoNaoEntraEmEdicao_data() {
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<bool>("alteravel");
+    QTest::newRow("livre") << 0 << true;
+    QTest::newRow("fechado") << 2 << false;
+    QTest::newRow("processado") << 3 << false;
+}
+
+// A closed bond is edited neither from the tool bar nor F8 nor the panel's
+// own button; it can still be deleted.
+void TesteFuncionarios::vinculoFechadoNaoEntraEmEdicao() {
+    QFETCH(int, estado);
+    QFETCH(bool, alteravel);
+    TAmbienteTeste amb;
+    Dados();
+    Vinculo(estado);
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SelecionarNo(NoVinculo("JOAO DA SILVA"));
+    TfrmFuncionarios* f = w.frmFuncionarios1;
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(f));
+    QCOMPARE(w.actAlterar->isEnabled(), alteravel);
+    QCOMPARE(f->btnAlterar->isEnabled(), alteravel);
+    QVERIFY(f->btnExcluir->isEnabled());
+    QTest::mouseClick(f->btnAlterar, Qt::LeftButton);
+    QCOMPARE(f->Modo() == TfrmFuncionarios::mdAlterar, alteravel);
+    if (alteravel) {
+        QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+        QCOMPARE(f->Modo(), TfrmFuncionarios::mdExibir);
+    }
+    w.tvwArvore->setFocus();
+    QTest::keyClick(&w, Qt::Key_F8);
+    QCOMPARE(f->Modo() == TfrmFuncionarios::mdAlterar, alteravel);
+    QVERIFY(FRoteiro.textos.isEmpty());
 }
 
 QTEST_MAIN(TesteFuncionarios)

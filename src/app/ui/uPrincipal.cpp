@@ -748,6 +748,11 @@ void TfrmPrincipal::AtualizarMenus() {
     mnuNovo->setEnabled(m.Novo);
     tbtNovo->setEnabled(m.Novo);
     actAlterar->setEnabled(m.Alterar);
+    // The panels' own buttons follow the same rule.
+    if (Aba() == abaCadastro) {
+        frmEmpresas1->DefinirAlteravel(m.Alterar);
+        frmFuncionarios1->DefinirAlteravel(m.Alterar);
+    }
     actExcluir->setEnabled(m.Excluir);
     for (QAction* a : {actMarcar, actDesmarcar, actRetirarFechamento}) a->setVisible(m.ParticipacaoVisivel);
     actMarcar->setEnabled(m.Marcar);

@@ -491,13 +491,18 @@ void TfrmFuncionarios::DefinirModo(TModo modo) {
     const bool edita = modo != mdExibir;
     if (edita && !editava) FAvisouInstituicoes = false;
     const bool temVinculo = FChave.Completa();
-    btnAlterar->setEnabled(modo == mdExibir && !FSomenteLeitura && temVinculo);
+    btnAlterar->setEnabled(modo == mdExibir && !FSomenteLeitura && FAlteravel && temVinculo);
     btnExcluir->setEnabled(modo == mdExibir && !FSomenteLeitura && temVinculo);
     btnSalvar->setEnabled(edita);
     btnCancelar->setEnabled(edita);
     btnOcorrenciaSaldo->setEnabled(modo == mdAlterar);
     HabilitarCampos();
     if (edita != editava) emit EdicaoMudou(edita);
+}
+
+void TfrmFuncionarios::DefinirAlteravel(bool alteravel) {
+    FAlteravel = alteravel;
+    DefinirModo(FModo);
 }
 
 void TfrmFuncionarios::DefinirSomenteLeitura(bool somenteLeitura) {
@@ -700,7 +705,7 @@ void TfrmFuncionarios::NovoRegistro(int tipoInscricao, qint64 inscricao) {
 }
 
 void TfrmFuncionarios::Alterar() {
-    if (!FChave.Completa() || FSomenteLeitura || FModo != mdExibir) return;
+    if (!FChave.Completa() || FSomenteLeitura || !FAlteravel || FModo != mdExibir) return;
     PreencherListas();
     PreencherCombo(cmbInstituicao,
                    "SELECT CO_INSTITUICAO_CNSGTRA || ' - ' || DE_INSTITUICAO_CNSGTRA FROM SVADBT24_INSTITUICAO_CNSGTRA "
