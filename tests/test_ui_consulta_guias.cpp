@@ -5,6 +5,7 @@
 #include "common/TolvTeste.h"
 #include "guides/ui/uConsultaGuias.h"
 #include "store/unTInterfaceUsuario.h"
+#include "store/unTDBUtils.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -92,6 +93,50 @@ private slots:
         f.Consultar();
         QCOMPARE(FRoteiro.textos.size(), 2); // 0087
         QVERIFY(FRoteiro.textos.at(0) != FRoteiro.textos.at(1));
+    }
+
+    // Guides just generated (no receipt registered, not processed): the filter
+    // says why it lists nothing and offers them with their state.
+    void guiasSemReciboOferecidas_data() {
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<int>("listadas");
+        QTest::newRow("informativas") << "rbInformativas" << 1;
+        QTest::newRow("todas") << "rbTodas" << 1;
+        QTest::newRow("processadas") << "rbProcessadas" << 1;
+    }
+    void guiasSemReciboOferecidas() {
+        QFETCH(QString, filtro);
+        QFETCH(int, listadas);
+        TAmbienteTeste amb;
+        DBUtils()->ExecutarSQL("INSERT INTO SVADBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO) "
+                               "VALUES ('G', 3, 'GuiaTOLV.QYX')");
+        DBUtils()->ExecutarSQL(
+            "INSERT INTO SVADBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_GUIA, "
+            "NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_RECOLHIMENTO, VR_TOTAL_RECOLHIDO) VALUES ('N1', 'G', 1, "
+            "11444777000161, 'NOVA', '2024-05-10', 10)");
+        TfrmSelecaoGuias f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* escolha = f.findChild<QRadioButton*>(filtro);
+        QVERIFY(escolha);
+        QTest::mouseClick(escolha, Qt::LeftButton, {}, QPoint(6, escolha->height() / 2));
+        QVERIFY(escolha->isChecked());
+        int linhas = -1;
+        QString titulo, situacao;
+        QuandoAbrir("frmConsultaGuiasTotal", [&](QWidget* j) {
+            auto* c = static_cast<TfrmConsultaGuiasTotal*>(j);
+            linhas = c->grdEmpresas->rowCount();
+            titulo = c->windowTitle();
+            situacao = c->grdEmpresas->item(0, 0)->toolTip();
+            j->close();
+        });
+        QTest::mouseClick(f.btnConsultar, Qt::LeftButton);
+        QCOMPARE(FRoteiro.textos.size(), 1);
+        QVERIFY2(FRoteiro.textos[0].contains("recibo") && !FRoteiro.textos[0].startsWith("QY0087"),
+                 qPrintable(FRoteiro.textos[0]));
+        QCOMPARE(linhas, listadas);
+        QVERIFY2(titulo.contains("Sem recibo"), qPrintable(titulo));
+        QCOMPARE(situacao, QString("Guia Validada"));
     }
 
     // "&Localizar": the company dialog on "Empresa" (inscription, name, or a

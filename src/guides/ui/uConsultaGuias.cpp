@@ -425,11 +425,29 @@ void TfrmSelecaoGuias::Consultar() {
         return;
     }
     TfrmConsultaGuiasTotal consulta(this, tipo);
-    if (consulta.CarregarGuias(tipo, QString(), true) == 0) {
+    if (consulta.CarregarGuias(tipo, QString(), true) > 0) {
+        consulta.exec();
+        return;
+    }
+    // Guides of a file whose receipt is not registered yet are not listed by
+    // the filter: the user is told so and may see them, with their state.
+    const QString tipoSemRecibo = tipo == QLatin1String(GUIAS_PROCESSADAS) ? QString() : tipo;
+    TfrmConsultaGuiasTotal semRecibo(this, tipoSemRecibo);
+    if (semRecibo.CarregarGuias(tipoSemRecibo, QString(), false) == 0) {
         Utilitarios()->MostrarMensagem(QStringLiteral("QY0087"), mtInformacao);
         return;
     }
-    consulta.exec();
+    const int r = InterfaceUsuario()->Dialogo(
+        mtConfirmacao, TUtilitarios::TituloMensagem(mtConfirmacao),
+        QString::fromUtf8("Nenhuma guia encontrada para este filtro: as guias geradas só aparecem aqui depois que o "
+                          "recibo (protocolo) do seu arquivo for registrado (\"Por Protocolo\"), ou depois de "
+                          "processadas na NOVRA.\n\nExistem %1 guia(s) de arquivos ainda sem recibo registrado. "
+                          "Deseja vê-las?")
+            .arg(semRecibo.grdEmpresas->rowCount()),
+        BOTOES_SIM_NAO, bSim, 0);
+    if (r != mrYes) return;
+    semRecibo.setWindowTitle(semRecibo.windowTitle() + QString::fromUtf8(" - Sem recibo registrado"));
+    semRecibo.exec();
 }
 
 void DefinirEscolhaReciboGuias(std::function<QString(QWidget*)> f) { EscolhaRecibo() = std::move(f); }
