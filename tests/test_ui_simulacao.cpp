@@ -47,6 +47,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect r = w.grdEmpresa->visualItemRect(w.grdEmpresa->item(0, 1));
+        QTest::mouseClick(w.grdEmpresa->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(w.grdEmpresa->viewport(), Qt::LeftButton, {}, r.center());
         QCOMPARE(w.pgcSimulacao->currentIndex(), 1);
         QCOMPARE(w.grdTrabalhador->rowCount(), LINHAS);
