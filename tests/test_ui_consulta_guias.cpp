@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTabBar>
 
 namespace {
 
@@ -137,6 +138,35 @@ private slots:
         QCOMPARE(linhas, listadas);
         QVERIFY2(titulo.contains("Sem recibo"), qPrintable(titulo));
         QCOMPARE(situacao, QString("Guia Validada"));
+    }
+
+    // The state as an image, the keys and amounts whole, the amounts right.
+    void gradeComImagemEColunasInteiras() {
+        TAmbienteTeste amb;
+        Guia("A1", 11111111000191, "ALFA COMERCIO E SERVICOS DE LIMPEZA E CONSERVACAO LTDA");
+        TfrmConsultaGuiasTotal w(nullptr, GUIAS_PROCESSADAS);
+        QCOMPARE(w.CarregarGuias(GUIAS_PROCESSADAS, QString(), true), 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableWidgetItem* status = w.grdEmpresas->item(0, 0);
+        QVERIFY(!status->icon().isNull());
+        QVERIFY(status->text().isEmpty());
+        QCOMPARE(status->toolTip(), QString("Guia Processada"));
+        const QFontMetrics fm = w.grdEmpresas->fontMetrics();
+        for (int c : {1, 3, 4})
+            QVERIFY2(w.grdEmpresas->columnWidth(c) >= fm.horizontalAdvance(w.grdEmpresas->item(0, c)->text()) + 6,
+                     qPrintable(w.grdEmpresas->item(0, c)->text()));
+        QVERIFY(w.grdEmpresas->item(0, 4)->textAlignment() & Qt::AlignRight);
+        QVERIFY(w.grdEmpresas->columnWidth(2) > w.grdEmpresas->columnWidth(1));
+        w.grdEmpresas->selectRow(0);
+        QTabBar* abas = w.pgcGuias->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+        QCOMPARE(w.pgcGuias->currentIndex(), 1);
+        for (int c : {0, 2, 4})
+            QVERIFY2(w.grdTrabalhadores->columnWidth(c) >=
+                         w.grdTrabalhadores->fontMetrics().horizontalAdvance(w.grdTrabalhadores->item(0, c)->text()) + 6,
+                     qPrintable(w.grdTrabalhadores->item(0, c)->text()));
+        QVERIFY(w.grdTrabalhadores->item(0, 4)->textAlignment() & Qt::AlignRight);
     }
 
     // "&Localizar": the company dialog on "Empresa" (inscription, name, or a

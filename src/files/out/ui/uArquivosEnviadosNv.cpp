@@ -9,6 +9,7 @@
 #include "guides/unTGuiaEmpresa.h"
 #include "guides/unTRelArquivosEnviados.h"
 #include "guides/unTRelatorio.h"
+#include "store/ui/uUtilitariosJanela.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTErro.h"
@@ -82,8 +83,17 @@ TfrmArquivosEnviadosNv::TfrmArquivosEnviadosNv(QWidget* pai) : QDialog(pai) {
                                         QString::fromUtf8("Data Recolhimento"),
                                         QString::fromUtf8("Data de Processamento")});
     grdEmpresas->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ColunaElastica(grdEmpresas, 1);
+    LarguraColuna(grdEmpresas, 0, QString::fromUtf8(AMOSTRA_CNPJ));
+    LarguraColuna(grdEmpresas, 2, QString::fromUtf8(AMOSTRA_VALOR));
+    LarguraColuna(grdEmpresas, 4, QString::fromUtf8(AMOSTRA_DATA));
+    LarguraColuna(grdEmpresas, 5, QString::fromUtf8(AMOSTRA_DATA));
     grdTrabalhadores = Grade("grdTrabalhadores", {QString::fromUtf8("PIS/PASEP"), QString::fromUtf8("Nome"),
                                                   QString::fromUtf8("Admissão"), QString::fromUtf8("Valor")});
+    ColunaElastica(grdTrabalhadores, 1);
+    LarguraColuna(grdTrabalhadores, 0, QString::fromUtf8(AMOSTRA_PIS));
+    LarguraColuna(grdTrabalhadores, 2, QString::fromUtf8(AMOSTRA_DATA));
+    LarguraColuna(grdTrabalhadores, 3, QString::fromUtf8(AMOSTRA_VALOR));
     pgcDetalhes = new QTabWidget;
     pgcDetalhes->setObjectName("pgcDetalhes");
     pgcDetalhes->addTab(grdEmpresas, QString::fromUtf8("Empresa"));
@@ -238,7 +248,7 @@ void TfrmArquivosEnviadosNv::MostrarDetalhes() {
         grdEmpresas->setItem(r, 5, Item(FormatoRelatorio::Data(ds->FieldByName("DT_PROCESSAMENTO").AsDate())));
     }
     lblRecolhimento->setText(FormatoRelatorio::Data(recolhimento));
-    grdEmpresas->resizeColumnsToContents();
+    grdEmpresas->resizeColumnToContents(3);
     if (grdEmpresas->rowCount() == 0) {
         Mensagem(QStringLiteral("AE0297"), mtInformacao);
         return;
@@ -264,7 +274,6 @@ void TfrmArquivosEnviadosNv::MostrarTrabalhadores() {
         grdTrabalhadores->setItem(
             r, 3, Item(FormatoRelatorio::Valor(ds->FieldByName("VR_TOTAL_RECOLHIDO").AsFloat()), true));
     }
-    grdTrabalhadores->resizeColumnsToContents();
 }
 
 void TfrmArquivosEnviadosNv::Imprimir() {
