@@ -3,6 +3,7 @@
 // messages.
 #include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
+#include "guides/ui/uCargaGuias.h"
 #include "guides/ui/uConsultaGuias.h"
 #include "store/unTInterfaceUsuario.h"
 #include "store/unTDBUtils.h"
@@ -16,6 +17,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QDir>
+#include <QFileDialog>
 #include <QTabBar>
 
 namespace {
@@ -138,6 +141,25 @@ private slots:
         QCOMPARE(linhas, listadas);
         QVERIFY2(titulo.contains("Sem recibo"), qPrintable(titulo));
         QCOMPARE(situacao, QString("Guia Validada"));
+    }
+
+    // The processed-guides file chooser: its title, filter and folder.
+    void escolhaDoArquivoDeGuias() {
+        TAmbienteTeste amb;
+        QVERIFY(QDir().mkpath(amb.Caminho("Arquivos/Guia Processada")));
+        QString titulo, pasta;
+        QStringList filtros;
+        QuandoAbrir("dlgArquivoGuias", [&](QWidget* j) {
+            auto* d = static_cast<QFileDialog*>(j);
+            titulo = d->windowTitle();
+            pasta = d->directory().absolutePath();
+            filtros = d->nameFilters();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QCOMPARE(EscolherArquivoGuias(nullptr), QString());
+        QCOMPARE(titulo, QString::fromUtf8("Selecione o arquivo de Guias Processadas na Novra para importação"));
+        QCOMPARE(pasta, QDir(amb.Caminho("Arquivos/Guia Processada")).absolutePath());
+        QCOMPARE(filtros, QStringList{"Arquivo de Guias Processadas na Novra (*.QYX *.qyx)"});
     }
 
     // The state as an image, the keys and amounts whole, the amounts right.
