@@ -165,6 +165,7 @@ private slots:
     void cabeSemRolagemHorizontal();
     void vinculoFechadoNaoEntraEmEdicao_data();
     void vinculoFechadoNaoEntraEmEdicao();
+    void escSaiDaEdicao();
 
 private:
     // The main window with a new bond under ALFA COMERCIO, the PIS typed.
@@ -882,6 +883,42 @@ void TesteFuncionarios::vinculoFechadoNaoEntraEmEdicao() {
     QTest::keyClick(&w, Qt::Key_F8);
     QCOMPARE(f->Modo() == TfrmFuncionarios::mdAlterar, alteravel);
     QVERIFY(FRoteiro.textos.isEmpty());
+}
+
+// Esc leaves the edit: at once when nothing changed, after a question
+// otherwise (No stays, Yes drops what was typed).
+void TesteFuncionarios::escSaiDaEdicao() {
+    TAmbienteTeste amb;
+    Dados();
+    Vinculo(0);
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SelecionarNo(NoVinculo("JOAO DA SILVA"));
+    TfrmFuncionarios* f = w.frmFuncionarios1;
+    QTest::mouseClick(f->btnAlterar, Qt::LeftButton);
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdAlterar);
+    QTest::qWait(10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdExibir);
+    QVERIFY(FRoteiro.textos.isEmpty());
+    QVERIFY(w.tvwArvore->isEnabled());
+
+    QTest::mouseClick(f->btnAlterar, Qt::LeftButton);
+    QTest::qWait(10);
+    f->edtNome->setFocus();
+    QTest::keyClick(f->edtNome, Qt::Key_End);
+    QTest::keyClicks(f->edtNome, " SAURO");
+    FRoteiro.respostas = {mrNo};
+    QTest::keyClick(f->edtNome, Qt::Key_Escape);
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdAlterar);
+    QCOMPARE(f->edtNome->text(), QString("JOAO DA SILVA SAURO"));
+    FRoteiro.respostas = {mrYes};
+    QTest::keyClick(f->edtNome, Qt::Key_Escape);
+    QCOMPARE(FRoteiro.textos.size(), 2);
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdExibir);
+    QCOMPARE(f->edtNome->text(), QString("JOAO DA SILVA"));
 }
 
 QTEST_MAIN(TesteFuncionarios)

@@ -597,7 +597,9 @@ void TestePrincipal::escNaoFechaAJanela() {
     QVERIFY(w.isVisible());
     QCOMPARE(r->Modo(), TfrmResponsavel::mdAlterar);
     QCOMPARE(r->edtRazaoSocial->text(), QString("RESPONSAVEL LTDA NOVO"));
-    QVERIFY(FRoteiro.textos.isEmpty());
+    // Esc asks whether to drop what was typed; the default answer keeps it.
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY(FRoteiro.textos[0].contains(QString::fromUtf8("não foram salvas")));
 }
 
 void TestePrincipal::fecharComEdicaoPergunta_data() {

@@ -45,6 +45,10 @@
 #include "store/unTUtilitarios.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -915,9 +919,33 @@ void TfrmPrincipal::AplicarTravas() {
     pnlDireita->setEnabled(livre);
 }
 
+namespace {
+
+// What the boxes of a panel hold, to know later whether anything changed.
+QStringList ConteudoTela(QWidget* tela) {
+    QStringList r;
+    if (!tela) return r;
+    for (QWidget* w : tela->findChildren<QWidget*>()) {
+        if (auto* c = qobject_cast<QComboBox*>(w)) r << w->objectName() + '=' + c->currentText();
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (!qobject_cast<QComboBox*>(w->parentWidget())) r << w->objectName() + '=' + e->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->isCheckable()) r << w->objectName() + '=' + (b->isChecked() ? "1" : "0");
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 void TfrmPrincipal::EntrarEdicao(QWidget* tela) {
     if (!tela || FTelaEdicao == tela) return;
     FTelaEdicao = tela;
+    FConteudoEdicao = ConteudoTela(tela);
+    // Taken again once the panel has settled its rules on entering the edit.
+    QTimer::singleShot(0, this, [this, tela] {
+        if (FTelaEdicao == tela) FConteudoEdicao = ConteudoTela(tela);
+    });
     AplicarTravas();
     AtualizarMenus();
 }
@@ -1122,9 +1150,21 @@ bool TfrmPrincipal::PodeSair() {
 }
 
 void TfrmPrincipal::keyPressEvent(QKeyEvent* e) {
-    // The window is the program's main loop: Esc must not end it.
+    // The window is the program's main loop: Esc must not end it. In a panel
+    // under edit it leaves the edit, asking first when something changed.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         e->accept();
+        QWidget* tela = FTelaEdicao;
+        auto* cancelar = tela ? tela->findChild<QPushButton*>(QStringLiteral("btnCancelar")) : nullptr;
+        if (!cancelar || !cancelar->isEnabled() || !cancelar->isVisible() || Travada()) return;
+        if (ConteudoTela(tela) != FConteudoEdicao) {
+            const int r = InterfaceUsuario()->Dialogo(
+                mtConfirmacao, TUtilitarios::TituloMensagem(mtConfirmacao),
+                T("As alterações feitas ainda não foram salvas. Deseja cancelar a edição assim mesmo?"),
+                BOTOES_SIM_NAO, bNao, 0);
+            if (r != mrYes) return;
+        }
+        cancelar->click();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -6,6 +6,7 @@
 #include "store/unTInterfaceUsuario.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <QList>
 #include <QPointer>
 #include <QUrl>
@@ -186,5 +187,7 @@ private:
     bool FSaindo = false;
     bool FMostrada = false;
     bool FMaximizar = false;
+    // What the panel under edit held when the edit began.
+    QStringList FConteudoEdicao;
     QMenu* FPopup = nullptr;
 };
