@@ -5,6 +5,8 @@
 #include "common/TolvTeste.h"
 
 #include "app/ui/uAbreMovimento.h"
+#include "app/ui/uAjuda.h"
+#include <QTextBrowser>
 #include "app/ui/uArvore.h"
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uPrincipal.h"
@@ -377,7 +379,23 @@ void TestePrincipal::sobreAjudaESite() {
     w.actSobre->trigger();
     QCOMPARE(legenda, QString("Sobre o TOLV"));
     QVERIFY2(versao.startsWith(QString::fromUtf8("Versão ")), qPrintable(versao));
-    w.actAjuda->trigger(); // opens nothing
+    // F1 opens the user's sections of the guide.
+    QStringList secoes;
+    QString texto;
+    QuandoAbrir("frmAjuda", [&](QWidget* j) {
+        auto* a = static_cast<TfrmAjuda*>(j);
+        secoes = a->Secoes();
+        texto = a->txtAjuda->toPlainText();
+        QTest::mouseClick(a->findChild<QPushButton*>("btnFechar"), Qt::LeftButton);
+    });
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.tvwArvore->setFocus();
+    QTest::keyClick(w.tvwArvore, Qt::Key_F1);
+    QVERIFY2(!texto.isEmpty() || !secoes.isEmpty(), "help window not opened");
+    QVERIFY2(secoes.contains("Payroll import") && secoes.contains("Backup and restore"), qPrintable(secoes.join('|')));
+    QVERIFY(!secoes.contains("Benchmarks"));
+    QVERIFY2(texto.startsWith(secoes.first()), qPrintable(texto.left(200)));
     QVERIFY(FRoteiro.textos.isEmpty());
     QUrl aberto;
     auto antigo = TfrmPrincipal::AbrirEndereco();

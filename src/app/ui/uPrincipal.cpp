@@ -8,6 +8,7 @@
 #include "files/in/unTInstituicaoConsignataria.h"
 
 #include "app/ui/uAbreMovimento.h"
+#include "app/ui/uAjuda.h"
 #include "app/ui/uArvore.h"
 #include "app/ui/uGeracaoRescisorio.h"
 #include "calc/ui/uCargaSaldo.h"
@@ -613,7 +614,12 @@ void TfrmPrincipal::CriarMenus() {
     actRestaurar133 = Acao("actRestaurar133", T("Restaurar Backup versão 1.3.3"), [] {});
     actRestaurar133->setVisible(false);
     actRestaurar133->setEnabled(false);
-    actAjuda = Acao("actAjuda", T("&Ajuda"), [] {}, QKeySequence(Qt::Key_F1)); // no help content
+    actAjuda = Acao("actAjuda", T("&Ajuda"), [this] {
+        QApplication::restoreOverrideCursor();
+        TfrmAjuda ajuda(this);
+        ajuda.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }, QKeySequence(Qt::Key_F1));
     actSite = Acao("actSite", T("Site da &NOVRA"), [this] { AbrirSite(); });
     actSobre = Acao("actSobre", T("&Sobre ..."), [this] { Sobre(); });
 
