@@ -531,7 +531,9 @@ void TestePrincipal::recargaDoMovimentoReconstroiArvore() {
         QCOMPARE(m->rowCount(raiz), 2);
         QCOMPARE(m->index(1, 0, raiz).data().toString(), QString("BETA INDUSTRIA"));
         QCOMPARE(Arvore()->QuantidadeRegistros(), 6);
-        // The first node is selected and its panel shown.
+        // The first node is selected and its panel shown; the company that
+        // was open is open again.
+        QVERIFY(w.tvwArvore->isExpanded(m->index(0, 0, raiz)));
         QCOMPARE(w.NoSelecionado(), Arvore()->Raiz());
         QCOMPARE(Arvore()->Atual().No, Arvore()->Raiz());
         QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(w.frmResponsavel1));

@@ -324,9 +324,13 @@ bool TfrmPrincipal::CarregarArvore(bool comProgresso) {
 void TfrmPrincipal::RecarregarArvore(bool comProgresso) {
     // The tree is emptied first, so nothing of the old one stays selected or
     // current while the new one loads; on success the first node is selected.
+    // The companies and bonds that were open are open again.
+    TEstadoArvore estado = GuardarEstadoArvore();
     Arvore()->Limpar();
     NoMudou(nullptr);
-    CarregarArvore(comProgresso);
+    if (!CarregarArvore(comProgresso)) return;
+    estado.Selecionado = ChaveNo(NoSelecionado());
+    RestaurarEstadoArvore(estado);
 }
 
 void TfrmPrincipal::ConfirmarAlteracao(TNoArvore* no) {
