@@ -15,6 +15,7 @@ namespace {
 // The sections of the guide written for the user (the others are for the
 // developers: building, tests, benchmarks, layout).
 const QStringList SECOES_USUARIO = {
+    QStringLiteral("The main window"),
     QStringLiteral("Movement"),
     QStringLiteral("Closing, processed guides and the receipt"),
     QStringLiteral("Payroll import"),
