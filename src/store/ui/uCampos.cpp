@@ -41,6 +41,11 @@ void TCaixaMascara::DefinirTipo(TTipo tipo) {
     default: break;
     }
     setInputMask(mascara);
+    // The whole number shows.
+    const int largura = Largura(tipo);
+    const QString amostra = !mascara.isEmpty() ? mascara.section(QLatin1Char(';'), 0, 0)
+                                               : QString(largura > 0 ? largura : 0, QLatin1Char('0'));
+    setMinimumWidth(amostra.isEmpty() ? 0 : fontMetrics().horizontalAdvance(amostra + QStringLiteral("0")) + 12);
     if (mascara.isEmpty()) {
         if (tipo == tmNenhum) {
             setValidator(nullptr);
