@@ -7,6 +7,8 @@
 #include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "app/ui/uLocalizaPadrao.h"
+#include "guides/ui/uQReportPreview.h"
+#include "guides/unTRelPadrao.h"
 #include "files/out/ui/uArquivosEnviadosNv.h"
 #include "files/out/unTArquivo.h"
 #include "files/out/unTEnvelopadorTVL.h"
@@ -24,6 +26,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTabBar>
+#include <QLabel>
+#include <QRegularExpression>
+#include "store/unTUtilitarios.h"
 
 namespace {
 
@@ -150,6 +156,94 @@ private slots:
         QCOMPARE(f.readAll(), antes);
         f.close();
         QCOMPARE(QDir(original.absolutePath()).entryList(QDir::Files), QStringList{original.fileName()});
+    }
+
+    // Page "Detalhes" of a termination file: its file, moment, protocol and
+    // payment date, the companies with formatted inscriptions and right-aligned
+    // totals, and the workers of the company clicked; "&Imprimir" from there
+    // prints the entry's list.
+    void detalhesComEmpresasETrabalhadores() {
+        TfrmArquivosEnviadosNv janela;
+        QVERIFY(janela.Carregar());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        int linha = -1;
+        for (int r = 0; r < janela.grdArquivos->rowCount(); ++r)
+            if (janela.grdArquivos->item(r, 4)->text() == identificador) linha = r;
+        QVERIFY(linha >= 0);
+        QCOMPARE(janela.grdArquivos->item(linha, 3)->text(), QString("ABCDEFGH.12345678.ABCDEFGH.12345678"));
+        const QRect celula = janela.grdArquivos->visualItemRect(janela.grdArquivos->item(linha, 0));
+        QTest::mouseClick(janela.grdArquivos->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(janela.grdArquivos->viewport(), Qt::LeftButton, {}, celula.center());
+        QCOMPARE(janela.pgcArquivos->currentIndex(), 1);
+        QCOMPARE(janela.lblArquivo->text(), janela.grdArquivos->item(linha, 2)->text());
+        QVERIFY(janela.lblGeracao->text().contains(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} ")));
+        QCOMPARE(janela.lblProtocolo->text(), QString("ABCDEFGH.12345678.ABCDEFGH.12345678"));
+        QVERIFY(janela.lblProtocolo->isVisible());
+        QVERIFY(janela.lblRecolhimento->isVisible());
+        QVERIFY(janela.lblRecolhimento->text().contains(QRegularExpression("^\\d\\d/\\d\\d/\\d{4}$")));
+        QVERIFY(janela.grdEmpresas->rowCount() > 0);
+        const QRegularExpression cnpj("^\\d\\d\\.\\d{3}\\.\\d{3}/\\d{4}-\\d\\d$");
+        for (int r = 0; r < janela.grdEmpresas->rowCount(); ++r) {
+            QVERIFY2(cnpj.match(janela.grdEmpresas->item(r, 0)->text()).hasMatch(),
+                     qPrintable(janela.grdEmpresas->item(r, 0)->text()));
+            QVERIFY(janela.grdEmpresas->item(r, 2)->textAlignment() & Qt::AlignRight);
+        }
+        // The workers of the second company clicked.
+        const int empresa = janela.grdEmpresas->rowCount() - 1;
+        QTest::mouseClick(janela.grdEmpresas->viewport(), Qt::LeftButton, {},
+                          janela.grdEmpresas->visualItemRect(janela.grdEmpresas->item(empresa, 1)).center());
+        QTabBar* abas = janela.pgcDetalhes->tabBar();
+        QCOMPARE(janela.pgcDetalhes->tabText(1), QString("Trabalhador"));
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+        QCOMPARE(janela.pgcDetalhes->currentIndex(), 1);
+        const QString inscricao = TUtilitarios::SomenteDigitos(janela.grdEmpresas->item(empresa, 0)->text());
+        QCOMPARE(QString::number(janela.grdTrabalhadores->rowCount()),
+                 Valor("SELECT COUNT(DISTINCT NU_PIS_ENVIO) FROM SVADBG16_ENVIO_EMPREGADO WHERE "
+                       "NU_IDENTIFICADOR_ARQUIVO = '" + identificador + "' AND NU_INSCRICAO_ENVIO = " +
+                       QString::number(inscricao.toLongLong())));
+        QVERIFY(janela.grdTrabalhadores->rowCount() > 0);
+        for (int r = 0; r < janela.grdTrabalhadores->rowCount(); ++r) {
+            QVERIFY(janela.grdTrabalhadores->item(r, 0)->text().contains(
+                QRegularExpression("^\\d{3}\\.\\d{5}\\.\\d\\d-\\d$")));
+            QVERIFY(janela.grdTrabalhadores->item(r, 3)->textAlignment() & Qt::AlignRight);
+        }
+        // Printing from the details page.
+        QString titulo;
+        QuandoAbrir("frmQRPreview", [&](QWidget* w) {
+            titulo = static_cast<TRelPadrao*>(static_cast<TfrmQRPreview*>(w)->Relatorio())->Definicao();
+            w->close();
+        });
+        QTest::mouseClick(janela.btnImprimir, Qt::LeftButton);
+        QVERIFY2(titulo.contains(QString::fromUtf8("RELAÇÃO DOS ARQUIVOS RESCISÓRIOS ENVIADOS")), qPrintable(titulo));
+    }
+
+    // A balance request: no protocol, no payment date, its company in full.
+    void detalhesDeSolicitacao() {
+        TfrmArquivosEnviadosNv janela;
+        QVERIFY(janela.Carregar());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        int linha = -1;
+        for (int r = 0; r < janela.grdArquivos->rowCount(); ++r)
+            if (janela.grdArquivos->item(r, 4)->text() == ID_SOLICITACAO) linha = r;
+        QVERIFY(linha >= 0);
+        const QRect celula = janela.grdArquivos->visualItemRect(janela.grdArquivos->item(linha, 0));
+        QTest::mouseClick(janela.grdArquivos->viewport(), Qt::LeftButton, {}, celula.center());
+        QTabBar* abas = janela.pgcArquivos->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+        QCOMPARE(janela.pgcArquivos->currentIndex(), 1);
+        QVERIFY(!janela.lblProtocolo->isVisible());
+        QVERIFY(!janela.lblRecolhimento->isVisible());
+        QCOMPARE(janela.grdEmpresas->item(0, 0)->text(), QString("11.222.333/0001-81"));
+        QCOMPARE(janela.grdTrabalhadores->item(0, 0)->text(), QString("123.45678.91-9"));
+        QString titulo;
+        QuandoAbrir("frmQRPreview", [&](QWidget* w) {
+            titulo = static_cast<TRelPadrao*>(static_cast<TfrmQRPreview*>(w)->Relatorio())->Definicao();
+            w->close();
+        });
+        QTest::mouseClick(janela.btnImprimir, Qt::LeftButton);
+        QVERIFY2(titulo.contains(QString::fromUtf8("SOLICITAÇÃO DE SALDO")), qPrintable(titulo));
     }
 
     void salvarArquivoDaJanela() {

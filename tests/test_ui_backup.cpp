@@ -2,7 +2,12 @@
 // name; the first-run dialog's "Restaurar Backup" restores it and closes.
 #include "common/TolvTeste.h"
 
+#include "app/ui/uArvore.h"
+#include "calc/unDatasProcesso.h"
 #include "app/ui/uEntrada.h"
+#include "app/ui/uPrincipal.h"
+#include "common/JanelaTeste.h"
+#include "files/in/ui/uProgImporta.h"
 #include "maintenance/ui/uBackup.h"
 #include "maintenance/ui/uRestaurarBackup.h"
 #include "maintenance/unTBackup.h"
@@ -18,6 +23,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -110,6 +116,66 @@ private slots:
         QVERIFY2(FRoteiro.textos[0].startsWith("990104"), qPrintable(FRoteiro.textos[0]));
         QVERIFY(!janela.Restaurado());
         QVERIFY(janela.btnAvancar->isEnabled() && janela.lblMensagem->text().isEmpty());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // From the main window both run behind the progress window: the interface
+    // keeps running meanwhile, and the restore rebuilds the tree.
+    void backupERestauracaoComProgresso() {
+        TAmbienteTeste amb;
+        DBUtils()->ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                               "IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, 'RESPONSAVEL', 'R')");
+        DBUtils()->ExecutarSQL("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                               "IC_ESTADO_EMPRESA) VALUES (1, 11444777000161, 'ALFA COMERCIO', 'E')");
+        const QString arquivo = amb.Caminho("Backup/copia.zip");
+        DefinirEscolhaArquivoBackup([&](QWidget*, bool, const QString&, const QString&) { return arquivo; });
+        TfrmPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.tvwArvore->Modelo()->rowCount(w.tvwArvore->Modelo()->index(0, 0)), 1);
+
+        // Counts the turns of the interface's event loop while a job window is open.
+        int voltas = 0;
+        QStringList passos;
+        QTimer relogio;
+        connect(&relogio, &QTimer::timeout, [&] {
+            auto* p = qobject_cast<TfrmProgImporta*>(QApplication::activeModalWidget());
+            if (!p) return;
+            ++voltas;
+            for (int n = 1; n <= 4; ++n)
+                if (!p->TextoPasso(n).isEmpty() && !passos.contains(p->TextoPasso(n))) passos << p->TextoPasso(n);
+        });
+        relogio.start(1);
+        QStringList vistas;
+        QuandoAbrir("frmBackup", [](QWidget* j) { QTest::mouseClick(static_cast<TfrmBackup*>(j)->btnAvancar, Qt::LeftButton); }, &vistas);
+        w.actBackup->trigger();
+        QCOMPARE(vistas, QStringList{"frmBackup"});
+        QVERIFY2(FRoteiro.textos.size() == 1 && FRoteiro.textos[0].startsWith("990252"), qPrintable(FRoteiro.textos.join('|')));
+        QVERIFY(QFile::exists(arquivo));
+        QVERIFY(voltas > 0);
+        QVERIFY2(passos.filter(QString::fromUtf8("Aguarde compactação do Backup! - em andamento")).size() == 1,
+                 qPrintable(passos.join('|')));
+
+        // The company goes, the restore brings it back and the tree shows it.
+        DBUtils()->ExecutarSQL("DELETE FROM SVADBG02_EMPRESA WHERE NU_INSCRICAO = 11444777000161");
+        RecarregarMovimento(true);
+        QCOMPARE(w.tvwArvore->Modelo()->rowCount(w.tvwArvore->Modelo()->index(0, 0)), 0);
+        FRoteiro.textos.clear();
+        voltas = 0;
+        passos.clear();
+        vistas.clear();
+        QuandoAbrir("frmRestaurarBackup", [](QWidget* j) {
+            QTest::mouseClick(static_cast<TfrmRestaurarBackup*>(j)->btnAvancar, Qt::LeftButton);
+        }, &vistas);
+        w.actRestaurar->trigger();
+        QCOMPARE(vistas, QStringList{"frmRestaurarBackup"});
+        QVERIFY2(FRoteiro.textos == QStringList{"990255 - Backup restaurado com sucesso."}, qPrintable(FRoteiro.textos.join('|')));
+        QCOMPARE(Empresas(), 2);
+        QVERIFY(voltas > 0);
+        QVERIFY2(passos.filter(QString::fromUtf8("Aguarde restauração do Backup! - em andamento")).size() == 1,
+                 qPrintable(passos.join('|')));
+        QCOMPARE(w.tvwArvore->Modelo()->rowCount(w.tvwArvore->Modelo()->index(0, 0)), 1);
+        QVERIFY(w.tvwArvore->isEnabled());
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 

@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QHeaderView>
 
 namespace {
 
@@ -304,6 +305,15 @@ void TesteComplementos::competenciaIncluidaEExcluida() {
              (QStringList{"03/2018 1.000,00 120,00", "05/2018 2.500,50 200,04"}));
     QCOMPARE(Linhas(f->grdComplementos[1]), QStringList{});
     QCOMPARE(Linhas(f->grdComplementos[2]), QStringList{"05/2018 2.500,50 200,04"});
+    // Whole titles over the columns; the amounts to the right.
+    for (TGradeOrdenavel* g : f->grdComplementos) {
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const QString titulo = g->horizontalHeaderItem(c)->text();
+            QVERIFY2(g->columnWidth(c) >= g->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 8,
+                     qPrintable(titulo));
+        }
+        for (int r = 0; r < g->rowCount(); ++r) QVERIFY(g->item(r, 2)->textAlignment() & Qt::AlignRight);
+    }
     QCOMPARE(f->edtTotais[0]->text(), QString("320,04"));
     QCOMPARE(f->edtTotais[1]->text(), QString("0,00"));
     QCOMPARE(f->edtTotais[2]->text(), QString("200,04"));

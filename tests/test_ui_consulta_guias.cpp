@@ -3,8 +3,10 @@
 // messages.
 #include "common/JanelaTeste.h"
 #include "common/TolvTeste.h"
+#include "guides/ui/uCargaGuias.h"
 #include "guides/ui/uConsultaGuias.h"
 #include "store/unTInterfaceUsuario.h"
+#include "store/unTDBUtils.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -15,6 +17,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QDir>
+#include <QFileDialog>
+#include <QTabBar>
 
 namespace {
 
@@ -92,6 +97,98 @@ private slots:
         f.Consultar();
         QCOMPARE(FRoteiro.textos.size(), 2); // 0087
         QVERIFY(FRoteiro.textos.at(0) != FRoteiro.textos.at(1));
+    }
+
+    // Guides just generated (no receipt registered, not processed): the filter
+    // says why it lists nothing and offers them with their state.
+    void guiasSemReciboOferecidas_data() {
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<int>("listadas");
+        QTest::newRow("informativas") << "rbInformativas" << 1;
+        QTest::newRow("todas") << "rbTodas" << 1;
+        QTest::newRow("processadas") << "rbProcessadas" << 1;
+    }
+    void guiasSemReciboOferecidas() {
+        QFETCH(QString, filtro);
+        QFETCH(int, listadas);
+        TAmbienteTeste amb;
+        DBUtils()->ExecutarSQL("INSERT INTO SVADBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO) "
+                               "VALUES ('G', 3, 'GuiaTOLV.QYX')");
+        DBUtils()->ExecutarSQL(
+            "INSERT INTO SVADBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_GUIA, "
+            "NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_RECOLHIMENTO, VR_TOTAL_RECOLHIDO) VALUES ('N1', 'G', 1, "
+            "11444777000161, 'NOVA', '2024-05-10', 10)");
+        TfrmSelecaoGuias f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* escolha = f.findChild<QRadioButton*>(filtro);
+        QVERIFY(escolha);
+        QTest::mouseClick(escolha, Qt::LeftButton, {}, QPoint(6, escolha->height() / 2));
+        QVERIFY(escolha->isChecked());
+        int linhas = -1;
+        QString titulo, situacao;
+        QuandoAbrir("frmConsultaGuiasTotal", [&](QWidget* j) {
+            auto* c = static_cast<TfrmConsultaGuiasTotal*>(j);
+            linhas = c->grdEmpresas->rowCount();
+            titulo = c->windowTitle();
+            situacao = c->grdEmpresas->item(0, 0)->toolTip();
+            j->close();
+        });
+        QTest::mouseClick(f.btnConsultar, Qt::LeftButton);
+        QCOMPARE(FRoteiro.textos.size(), 1);
+        QVERIFY2(FRoteiro.textos[0].contains("recibo") && !FRoteiro.textos[0].startsWith("QY0087"),
+                 qPrintable(FRoteiro.textos[0]));
+        QCOMPARE(linhas, listadas);
+        QVERIFY2(titulo.contains("Sem recibo"), qPrintable(titulo));
+        QCOMPARE(situacao, QString("Guia Validada"));
+    }
+
+    // The processed-guides file chooser: its title, filter and folder.
+    void escolhaDoArquivoDeGuias() {
+        TAmbienteTeste amb;
+        QVERIFY(QDir().mkpath(amb.Caminho("Arquivos/Guia Processada")));
+        QString titulo, pasta;
+        QStringList filtros;
+        QuandoAbrir("dlgArquivoGuias", [&](QWidget* j) {
+            auto* d = static_cast<QFileDialog*>(j);
+            titulo = d->windowTitle();
+            pasta = d->directory().absolutePath();
+            filtros = d->nameFilters();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QCOMPARE(EscolherArquivoGuias(nullptr), QString());
+        QCOMPARE(titulo, QString::fromUtf8("Selecione o arquivo de Guias Processadas na Novra para importação"));
+        QCOMPARE(pasta, QDir(amb.Caminho("Arquivos/Guia Processada")).absolutePath());
+        QCOMPARE(filtros, QStringList{"Arquivo de Guias Processadas na Novra (*.QYX *.qyx)"});
+    }
+
+    // The state as an image, the keys and amounts whole, the amounts right.
+    void gradeComImagemEColunasInteiras() {
+        TAmbienteTeste amb;
+        Guia("A1", 11111111000191, "ALFA COMERCIO E SERVICOS DE LIMPEZA E CONSERVACAO LTDA");
+        TfrmConsultaGuiasTotal w(nullptr, GUIAS_PROCESSADAS);
+        QCOMPARE(w.CarregarGuias(GUIAS_PROCESSADAS, QString(), true), 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableWidgetItem* status = w.grdEmpresas->item(0, 0);
+        QVERIFY(!status->icon().isNull());
+        QVERIFY(status->text().isEmpty());
+        QCOMPARE(status->toolTip(), QString("Guia Processada"));
+        const QFontMetrics fm = w.grdEmpresas->fontMetrics();
+        for (int c : {1, 3, 4})
+            QVERIFY2(w.grdEmpresas->columnWidth(c) >= fm.horizontalAdvance(w.grdEmpresas->item(0, c)->text()) + 6,
+                     qPrintable(w.grdEmpresas->item(0, c)->text()));
+        QVERIFY(w.grdEmpresas->item(0, 4)->textAlignment() & Qt::AlignRight);
+        QVERIFY(w.grdEmpresas->columnWidth(2) > w.grdEmpresas->columnWidth(1));
+        w.grdEmpresas->selectRow(0);
+        QTabBar* abas = w.pgcGuias->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+        QCOMPARE(w.pgcGuias->currentIndex(), 1);
+        for (int c : {0, 2, 4})
+            QVERIFY2(w.grdTrabalhadores->columnWidth(c) >=
+                         w.grdTrabalhadores->fontMetrics().horizontalAdvance(w.grdTrabalhadores->item(0, c)->text()) + 6,
+                     qPrintable(w.grdTrabalhadores->item(0, c)->text()));
+        QVERIFY(w.grdTrabalhadores->item(0, 4)->textAlignment() & Qt::AlignRight);
     }
 
     // "&Localizar": the company dialog on "Empresa" (inscription, name, or a

@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QHBoxLayout>
 #include <functional>
 
 namespace {
@@ -89,6 +90,7 @@ private slots:
     void caixasCompletamComZeros_data();
     void caixasCompletamComZeros();
     void dataVaziaEmBranco();
+    void caixasMostramTodoOConteudo();
     void verificacoesEmOrdemComFoco();
     void empresaDigitadaGravadaELidaIgual();
     void responsavelViraEmpresaEVolta();
@@ -137,6 +139,29 @@ void TesteEmpresas::caixasCompletamComZeros() {
     // Shown back from a stored number.
     c->DefinirDigitos(digitos);
     QCOMPARE(c->Digitos(), digitos);
+}
+
+// Squeezed by its layout, a box still shows a whole number typed in it.
+void TesteEmpresas::caixasMostramTodoOConteudo() {
+    struct Caso {
+        TCaixaMascara::TTipo tipo;
+        QString digitado;
+    };
+    for (const Caso& c : {Caso{TCaixaMascara::tmDDD, "0061"}, Caso{TCaixaMascara::tmTelefone, "33334444"},
+                          Caso{TCaixaMascara::tmCNPJ, "11444777000161"}, Caso{TCaixaMascara::tmPIS, "12345678919"}}) {
+        QWidget w;
+        auto* l = new QHBoxLayout(&w);
+        auto* caixa = new TCaixaMascara(c.tipo);
+        l->addWidget(caixa);
+        l->addWidget(new QLineEdit, 100);
+        w.resize(200, 40);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        caixa->setFocus();
+        QTest::keyClicks(caixa, c.digitado);
+        const int texto = caixa->fontMetrics().horizontalAdvance(caixa->text());
+        QVERIFY2(caixa->width() - 8 >= texto, qPrintable(caixa->text()));
+    }
 }
 
 void TesteEmpresas::dataVaziaEmBranco() {

@@ -26,6 +26,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -157,6 +159,13 @@ private slots:
     void escolhaDasContas();
     void dissidioTiraComplementos();
     void edicaoNaoSePerde();
+    void datasDigitadas_data();
+    void datasDigitadas();
+    void datasSomenteLeituraAoExibir();
+    void cabeSemRolagemHorizontal();
+    void vinculoFechadoNaoEntraEmEdicao_data();
+    void vinculoFechadoNaoEntraEmEdicao();
+    void escSaiDaEdicao();
 
 private:
     // The main window with a new bond under ALFA COMERCIO, the PIS typed.
@@ -730,6 +739,186 @@ void TesteFuncionarios::edicaoNaoSePerde() {
     QVERIFY(w.tvwArvore->isEnabled());
     QCOMPARE(f->edtNome->text(), QString("JOAO DA SILVA"));
     QVERIFY(!f->edtNome->isEnabled());
+}
+
+void TesteFuncionarios::datasDigitadas_data() {
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("esperado");
+    for (const char* c : {"dtpNascimento", "dtpAdmissao", "dtpOpcao", "dtpMovimentacao", "dtpAviso", "dtpDissidio"}) {
+        QTest::addRow("%s inteira", c) << c << "01021990" << "01/02/1990";
+        QTest::addRow("%s 29 de fevereiro", c) << c << "29021992" << "29/02/1992";
+        QTest::addRow("%s fim de ano", c) << c << "31121999" << "31/12/1999";
+        QTest::addRow("%s sem ano", c) << c << "3112" << "";
+    }
+}
+
+// Every date box of the form takes the digits typed, in an empty box and over
+// a selected date, and empties with Delete.
+void TesteFuncionarios::datasDigitadas() {
+    QFETCH(QString, caixa);
+    QFETCH(QString, digitado);
+    QFETCH(QString, esperado);
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    TfrmFuncionarios* f = NovoVinculo(w);
+    QVERIFY(f);
+    auto* d = f->findChild<TCaixaData*>(caixa);
+    QVERIFY(d);
+    // To the page of the box, as a click on its tab.
+    for (int i = 0; i < f->pgcFuncionario->count(); ++i)
+        if (f->pgcFuncionario->widget(i)->isAncestorOf(d)) {
+            QTabBar* abas = f->pgcFuncionario->tabBar();
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(i).center());
+        }
+    QVERIFY(d->isVisible());
+    QVERIFY(d->isEnabled());
+    QVERIFY(d->Vazia());
+    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(8, d->height() / 2));
+    QTRY_VERIFY(d->hasFocus());
+    QTest::keyClicks(d, digitado);
+    QTest::keyClick(d, Qt::Key_Tab);
+    QVERIFY(!d->hasFocus());
+    QCOMPARE(d->Vazia() ? QString() : d->text(), esperado);
+    if (esperado.isEmpty()) return;
+    QCOMPARE(d->Data(), QDateParaData(QDate::fromString(esperado, "dd/MM/yyyy")));
+    // Over the whole date selected, another one.
+    d->setFocus();
+    QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d, "15081985");
+    QTest::keyClick(d, Qt::Key_Tab);
+    QCOMPARE(d->text(), QString("15/08/1985"));
+    // Delete over the whole date empties the box.
+    d->setFocus();
+    QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d, Qt::Key_Delete);
+    QTest::keyClick(d, Qt::Key_Tab);
+    QVERIFY(d->Vazia());
+    QCOMPARE(d->Data(), DataVazia);
+}
+
+// A bond only shown cannot have its dates typed over.
+void TesteFuncionarios::datasSomenteLeituraAoExibir() {
+    TAmbienteTeste amb;
+    Dados();
+    Vinculo(0);
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SelecionarNo(NoVinculo("JOAO DA SILVA"));
+    TfrmFuncionarios* f = w.frmFuncionarios1;
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdExibir);
+    for (TCaixaData* d : f->findChildren<TCaixaData*>()) {
+        QVERIFY2(!d->isEnabled(), qPrintable(d->objectName()));
+        const QString antes = d->text();
+        QTest::keyClicks(d, "01021990");
+        QCOMPARE(d->text(), antes);
+    }
+    QCOMPARE(f->dtpNascimento->text(), QString("10/05/1980"));
+}
+
+// At the window's smallest size no page of the form scrolls sideways.
+void TesteFuncionarios::cabeSemRolagemHorizontal() {
+    TAmbienteTeste amb;
+    Dados();
+    Vinculo(0);
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(TfrmPrincipal::LARGURA, TfrmPrincipal::ALTURA));
+    w.SelecionarNo(NoVinculo("JOAO DA SILVA"));
+    TfrmFuncionarios* f = w.frmFuncionarios1;
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(f));
+    QTabBar* abas = f->pgcFuncionario->tabBar();
+    for (int i = 0; i < f->pgcFuncionario->count(); ++i) {
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(i).center());
+        QCOMPARE(f->pgcFuncionario->currentIndex(), i);
+        auto* r = qobject_cast<QScrollArea*>(f->pgcFuncionario->currentWidget());
+        QVERIFY(r);
+        QApplication::processEvents();
+        QVERIFY2(r->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(QString("%1: %2 > %3")
+                                .arg(f->pgcFuncionario->tabText(i))
+                                .arg(r->widget()->minimumSizeHint().width())
+                                .arg(r->viewport()->width())));
+    }
+    // The buttons at the bottom are inside the window.
+    for (QPushButton* b : {f->btnSalvar, f->btnCancelar, f->btnAlterar})
+        QVERIFY(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())));
+}
+
+void TesteFuncionarios::vinculoFechadoNaoEntraEmEdicao_data() {
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<bool>("alteravel");
+    QTest::newRow("livre") << 0 << true;
+    QTest::newRow("fechado") << 2 << false;
+    QTest::newRow("processado") << 3 << false;
+}
+
+// A closed bond is edited neither from the tool bar nor F8 nor the panel's
+// own button; it can still be deleted.
+void TesteFuncionarios::vinculoFechadoNaoEntraEmEdicao() {
+    QFETCH(int, estado);
+    QFETCH(bool, alteravel);
+    TAmbienteTeste amb;
+    Dados();
+    Vinculo(estado);
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SelecionarNo(NoVinculo("JOAO DA SILVA"));
+    TfrmFuncionarios* f = w.frmFuncionarios1;
+    QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(f));
+    QCOMPARE(w.actAlterar->isEnabled(), alteravel);
+    QCOMPARE(f->btnAlterar->isEnabled(), alteravel);
+    QVERIFY(f->btnExcluir->isEnabled());
+    QTest::mouseClick(f->btnAlterar, Qt::LeftButton);
+    QCOMPARE(f->Modo() == TfrmFuncionarios::mdAlterar, alteravel);
+    if (alteravel) {
+        QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+        QCOMPARE(f->Modo(), TfrmFuncionarios::mdExibir);
+    }
+    w.tvwArvore->setFocus();
+    QTest::keyClick(&w, Qt::Key_F8);
+    QCOMPARE(f->Modo() == TfrmFuncionarios::mdAlterar, alteravel);
+    QVERIFY(FRoteiro.textos.isEmpty());
+}
+
+// Esc leaves the edit: at once when nothing changed, after a question
+// otherwise (No stays, Yes drops what was typed).
+void TesteFuncionarios::escSaiDaEdicao() {
+    TAmbienteTeste amb;
+    Dados();
+    Vinculo(0);
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SelecionarNo(NoVinculo("JOAO DA SILVA"));
+    TfrmFuncionarios* f = w.frmFuncionarios1;
+    QTest::mouseClick(f->btnAlterar, Qt::LeftButton);
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdAlterar);
+    QTest::qWait(10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdExibir);
+    QVERIFY(FRoteiro.textos.isEmpty());
+    QVERIFY(w.tvwArvore->isEnabled());
+
+    QTest::mouseClick(f->btnAlterar, Qt::LeftButton);
+    QTest::qWait(10);
+    f->edtNome->setFocus();
+    QTest::keyClick(f->edtNome, Qt::Key_End);
+    QTest::keyClicks(f->edtNome, " SAURO");
+    FRoteiro.respostas = {mrNo};
+    QTest::keyClick(f->edtNome, Qt::Key_Escape);
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdAlterar);
+    QCOMPARE(f->edtNome->text(), QString("JOAO DA SILVA SAURO"));
+    FRoteiro.respostas = {mrYes};
+    QTest::keyClick(f->edtNome, Qt::Key_Escape);
+    QCOMPARE(FRoteiro.textos.size(), 2);
+    QCOMPARE(f->Modo(), TfrmFuncionarios::mdExibir);
+    QCOMPARE(f->edtNome->text(), QString("JOAO DA SILVA"));
 }
 
 QTEST_MAIN(TesteFuncionarios)

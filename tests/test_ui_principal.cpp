@@ -5,6 +5,8 @@
 #include "common/TolvTeste.h"
 
 #include "app/ui/uAbreMovimento.h"
+#include "app/ui/uAjuda.h"
+#include <QTextBrowser>
 #include "app/ui/uArvore.h"
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uPrincipal.h"
@@ -125,6 +127,7 @@ private slots:
     void siteSemNavegadorAvisa();
     void nomesLongosNaArvore();
     void caixaDeContatoMostraVinteCaracteres();
+    void janelaCresceELembraOTamanho();
 
 private:
     TRoteiro FRoteiro;
@@ -379,7 +382,23 @@ void TestePrincipal::sobreAjudaESite() {
     w.actSobre->trigger();
     QCOMPARE(legenda, QString("Sobre o TOLV"));
     QVERIFY2(versao.startsWith(QString::fromUtf8("Versão ")), qPrintable(versao));
-    w.actAjuda->trigger(); // opens nothing
+    // F1 opens the user's sections of the guide.
+    QStringList secoes;
+    QString texto;
+    QuandoAbrir("frmAjuda", [&](QWidget* j) {
+        auto* a = static_cast<TfrmAjuda*>(j);
+        secoes = a->Secoes();
+        texto = a->txtAjuda->toPlainText();
+        QTest::mouseClick(a->findChild<QPushButton*>("btnFechar"), Qt::LeftButton);
+    });
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.tvwArvore->setFocus();
+    QTest::keyClick(w.tvwArvore, Qt::Key_F1);
+    QVERIFY2(!texto.isEmpty() || !secoes.isEmpty(), "help window not opened");
+    QVERIFY2(secoes.contains("Payroll import") && secoes.contains("Backup and restore"), qPrintable(secoes.join('|')));
+    QVERIFY(!secoes.contains("Benchmarks"));
+    QVERIFY2(texto.startsWith(secoes.first()), qPrintable(texto.left(200)));
     QVERIFY(FRoteiro.textos.isEmpty());
     QUrl aberto;
     auto antigo = TfrmPrincipal::AbrirEndereco();
@@ -515,7 +534,9 @@ void TestePrincipal::recargaDoMovimentoReconstroiArvore() {
         QCOMPARE(m->rowCount(raiz), 2);
         QCOMPARE(m->index(1, 0, raiz).data().toString(), QString("BETA INDUSTRIA"));
         QCOMPARE(Arvore()->QuantidadeRegistros(), 6);
-        // The first node is selected and its panel shown.
+        // The first node is selected and its panel shown; the company that
+        // was open is open again.
+        QVERIFY(w.tvwArvore->isExpanded(m->index(0, 0, raiz)));
         QCOMPARE(w.NoSelecionado(), Arvore()->Raiz());
         QCOMPARE(Arvore()->Atual().No, Arvore()->Raiz());
         QCOMPARE(w.pnlDireita->currentWidget(), static_cast<QWidget*>(w.frmResponsavel1));
@@ -599,7 +620,9 @@ void TestePrincipal::escNaoFechaAJanela() {
     QVERIFY(w.isVisible());
     QCOMPARE(r->Modo(), TfrmResponsavel::mdAlterar);
     QCOMPARE(r->edtRazaoSocial->text(), QString("RESPONSAVEL LTDA NOVO"));
-    QVERIFY(FRoteiro.textos.isEmpty());
+    // Esc asks whether to drop what was typed; the default answer keeps it.
+    QCOMPARE(FRoteiro.textos.size(), 1);
+    QVERIFY(FRoteiro.textos[0].contains(QString::fromUtf8("não foram salvas")));
 }
 
 void TestePrincipal::fecharComEdicaoPergunta_data() {
@@ -801,6 +824,45 @@ void TestePrincipal::caixaDeContatoMostraVinteCaracteres() {
     QCOMPARE(e->maxLength(), 20);
     const int texto = e->fontMetrics().horizontalAdvance(QString(20, QChar('M')));
     QVERIFY2(e->width() >= texto + 10, qPrintable(QString("%1 < %2").arg(e->width()).arg(texto)));
+}
+
+// The window starts at 830 x 620, cannot shrink below it, grows and is
+// maximised, and opens again at the size it was left with.
+void TestePrincipal::janelaCresceELembraOTamanho() {
+    TAmbienteTeste amb;
+    Dados();
+    {
+        TfrmPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(830, 620));
+        QCOMPARE(w.minimumSize(), QSize(830, 620));
+        QVERIFY(w.maximumWidth() > 830 && w.maximumHeight() > 620);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!w.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        w.resize(700, 500);
+        QCOMPARE(w.size(), QSize(830, 620));
+        w.resize(1000, 720);
+        QTRY_COMPARE(w.size(), QSize(1000, 720));
+        // The right side takes the growth.
+        QVERIFY(w.pnlDireita->width() > 600);
+        w.actSair->trigger();
+    }
+    {
+        TfrmPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(1000, 720));
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        w.actSair->trigger();
+    }
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.isMaximized());
+    w.showNormal();
+    QTRY_COMPARE(w.size(), QSize(1000, 720));
 }
 
 QTEST_MAIN(TestePrincipal)

@@ -7,6 +7,7 @@
 #include "guides/ui/uQReportPreview.h"
 #include "guides/ui/uRelatorios.h"
 #include "guides/unTRelPadrao.h"
+#include "store/unTInterfaceUsuario.h"
 #include "maintenance/ui/uRestaurarBackup.h"
 
 #include <QComboBox>
@@ -14,6 +15,10 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
+#include <QFile>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QFileDialog>
 #include <QToolButton>
 
 namespace {
@@ -36,6 +41,7 @@ private slots:
     void inconsistenciasDaFolhaNoPreview();
     void restauracaoAbreInconsistenciasDoFechamento();
     void impressaoEmArquivoPdf();
+    void exportaPdfPelaJanelaDeArquivo();
 };
 
 void TesteUiRelatorio::paginasEZoom() {
@@ -156,6 +162,47 @@ void TesteUiRelatorio::impressaoEmArquivoPdf() {
     QVERIFY(!t.contains(QRegularExpression("LINHA 0\\b")));
     QVERIFY(t.contains(TRelPadrao::TextoPagina(2, comp.Paginas())));
     QVERIFY(!t.contains(TRelPadrao::TextoPagina(1, comp.Paginas())));
+}
+
+// The PDF export's own dialog: its title with the accent, the user's
+// documents folder, a name typed there, and where the file went told.
+void TesteUiRelatorio::exportaPdfPelaJanelaDeArquivo() {
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("HOME");
+    qputenv("HOME", casa.path().toUtf8());
+    QVERIFY(QDir().mkpath(casa.filePath("Documents")));
+    TRoteiroJanela roteiro;
+    DefinirInterfaceUsuario(&roteiro);
+    auto rel = Lista(3);
+    TQReportPreview comp;
+    comp.DefinirRelatorio(rel.get());
+    TfrmQRPreview janela(comp, nullptr);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    // The zoom box shows its whole value.
+    auto* zoom = janela.findChild<QComboBox*>("cbxZoom");
+    QVERIFY(zoom->lineEdit()->width() >= zoom->fontMetrics().horizontalAdvance("100%"));
+    QString titulo, pasta;
+    QuandoAbrir("dlgExportarPDF", [&](QWidget* j) {
+        auto* d = static_cast<QFileDialog*>(j);
+        titulo = d->windowTitle();
+        pasta = d->directory().absolutePath();
+        auto* nome = d->findChild<QLineEdit*>("fileNameEdit");
+        nome->setFocus();
+        QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nome, "lista");
+        QTest::keyClick(nome, Qt::Key_Return);
+    });
+    QTest::mouseClick(janela.findChild<QToolButton*>("btnPDF"), Qt::LeftButton);
+    DefinirInterfaceUsuario(nullptr);
+    qputenv("HOME", antes);
+    QCOMPARE(titulo, QString::fromUtf8("Exportar relatório"));
+    QCOMPARE(pasta, QDir(casa.filePath("Documents")).absolutePath());
+    const QString arquivo = casa.filePath("Documents/lista.pdf");
+    QVERIFY(QFile::exists(arquivo));
+    QCOMPARE(RelatorioTeste::PaginasPdf(arquivo), 1);
+    QCOMPARE(roteiro.textos.size(), 1);
+    QVERIFY2(roteiro.textos[0].contains(QDir::toNativeSeparators(arquivo)), qPrintable(roteiro.textos[0]));
 }
 
 QTEST_MAIN(TesteUiRelatorio)

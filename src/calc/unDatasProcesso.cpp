@@ -29,6 +29,8 @@ std::function<void(bool)>& RecargaArvore() {
 
 void DefinirRecargaArvore(std::function<void(bool arvore)> recarga) { RecargaArvore() = std::move(recarga); }
 
+std::function<void(bool arvore)> RecargaArvoreDefinida() { return RecargaArvore(); }
+
 void RecarregarMovimento(bool arvore) {
     CarregarDataPagamento();
     if (RecargaArvore()) RecargaArvore()(arvore);

@@ -17,3 +17,5 @@ void CarregarDataPagamento();
 // succeeds, selects the first node). Without a shell only the date is reloaded.
 void RecarregarMovimento(bool arvore);
 void DefinirRecargaArvore(std::function<void(bool arvore)> recarga);
+// The tree step installed (empty without a shell).
+std::function<void(bool arvore)> RecargaArvoreDefinida();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -105,4 +106,53 @@ bool TPintorRelatorio::ExportarPDF(TRelatorio& rel, const QString& arquivo, QStr
     }
     if (!ok) QFile::remove(arquivo);
     return ok;
+}
+
+QStringList TPintorRelatorio::FalhasLeiaute(const TPaginaRelatorio& pagina, int numero) {
+    // Measured at the PDF's resolution, as the text is drawn there.
+    const double e = 600.0 / 72.0;
+    const double folga = 0.5; // points
+    struct TDesenho {
+        QRectF area;
+        QString texto;
+    };
+    QVector<TDesenho> desenhos;
+    QStringList falhas;
+    const QString pag = QStringLiteral("página %1: ").arg(numero);
+    for (const TItemPagina& i : pagina.itens) {
+        if (i.tipo != TItemPagina::Texto || i.texto.trimmed().isEmpty()) continue;
+        const QFontMetricsF fm(Fonte(i, e));
+        const QRectF caixa = Escalar(i.ret, e, e);
+        int flags = i.alinhamento;
+        if (i.quebrar) flags |= Qt::TextWordWrap;
+        const QRectF desenhado = fm.boundingRect(caixa, flags, i.texto);
+        const QRectF area(desenhado.x() / e, desenhado.y() / e, desenhado.width() / e, desenhado.height() / e);
+        if (area.width() > i.ret.width() + folga || area.height() > i.ret.height() + folga)
+            falhas << pag + QStringLiteral("\"%1\" não cabe na caixa (%2 x %3 em %4 x %5)")
+                                .arg(i.texto.simplified())
+                                .arg(area.width(), 0, 'f', 1)
+                                .arg(area.height(), 0, 'f', 1)
+                                .arg(i.ret.width(), 0, 'f', 1)
+                                .arg(i.ret.height(), 0, 'f', 1);
+        desenhos.append({area.adjusted(folga, folga, -folga, -folga), i.texto.simplified()});
+    }
+    for (int a = 0; a < desenhos.size(); ++a)
+        for (int b = a + 1; b < desenhos.size(); ++b)
+            if (desenhos[a].area.intersects(desenhos[b].area))
+                falhas << pag + QStringLiteral("\"%1\" sobre \"%2\"").arg(desenhos[a].texto, desenhos[b].texto);
+    return falhas;
+}
+
+QStringList TPintorRelatorio::FalhasLeiaute(const TRelatorio& rel) {
+    QStringList falhas;
+    for (int i = 0; i < rel.Paginas(); ++i) falhas << FalhasLeiaute(rel.PaginasPreparadas().at(i), i + 1);
+    return falhas;
+}
+
+double TPintorRelatorio::LarguraTexto(const QString& texto, double tamanho, bool negrito) {
+    const double e = 600.0 / 72.0;
+    TItemPagina i;
+    i.tamanho = tamanho;
+    i.negrito = negrito;
+    return QFontMetricsF(Fonte(i, e)).horizontalAdvance(texto) / e;
 }

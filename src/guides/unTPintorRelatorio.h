@@ -5,6 +5,7 @@
 #include "guides/unTRelatorio.h"
 
 #include <QImage>
+#include <QStringList>
 #include <functional>
 
 class QPainter;
@@ -22,4 +23,12 @@ QImage Imagem(const TRelatorio& rel, int pagina, double dpi);
 // reason in *erro on failure.
 bool ExportarPDF(TRelatorio& rel, const QString& arquivo, QString* erro = nullptr,
                  const std::function<bool(int)>& aoIniciarPagina = {});
+// The width in points of a text drawn at that size (points) and weight.
+double LarguraTexto(const QString& texto, double tamanho, bool negrito);
+// The layout faults of a page as drawn: a text wider or taller than its box,
+// or two texts whose drawn areas cross. One line per fault ("página N: ...");
+// empty when the page is clean.
+QStringList FalhasLeiaute(const TPaginaRelatorio& pagina, int numero = 1);
+// The faults of every prepared page of the report.
+QStringList FalhasLeiaute(const TRelatorio& rel);
 }

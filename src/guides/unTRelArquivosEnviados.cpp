@@ -84,7 +84,7 @@ TRelArquivosEnviados::TRelArquivosEnviados(int tipo) : FTipo(tipo == 9 ? 3 : tip
 
     QVector<TColuna> colunas;
     colunas.push_back({QStringLiteral("INSCRIÇÃO"), 0, 100, Inscricao});
-    colunas.push_back({QStringLiteral("RAZÃO SOCIAL"), 102, trabalhadores ? 200 : 230,
+    colunas.push_back({QStringLiteral("RAZÃO SOCIAL"), 102, trabalhadores ? 200 : 214,
                        [](const TContextoRelatorio& x) { return x.Campo("NO_RAZAO_SOCIAL").trimmed(); }});
     if (trabalhadores) {
         colunas.push_back({QStringLiteral("PIS/PASEP"), 306, 70,
@@ -102,19 +102,19 @@ TRelArquivosEnviados::TRelArquivosEnviados(int tipo) : FTipo(tipo == 9 ? 3 : tip
                            }});
     } else {
         if (FTipo == 3)
-            colunas.push_back({QStringLiteral("VALOR TOTAL"), 334, 76,
+            colunas.push_back({QStringLiteral("VALOR TOTAL"), 318, 72,
                                [](const TContextoRelatorio& x) {
                                    return x.Campo("NU_INSCRICAO_ENVIO").isEmpty()
                                               ? QString()
                                               : FormatoRelatorio::Valor(x.dados->FieldByName("VR_TOTAL_RECOLHIDO").AsFloat());
                                },
                                Qt::AlignRight | Qt::AlignVCenter});
-        colunas.push_back({QStringLiteral("CÓDIGO DE BARRAS"), 416, 200,
+        colunas.push_back({QStringLiteral("CÓDIGO DE BARRAS"), 394, 216,
                            [](const TContextoRelatorio& x) { return x.Campo("CO_BARRAS_ENVIO_EMPRESA").trimmed(); }});
-        colunas.push_back({QStringLiteral("DATA RECOLHIMENTO"), 620, 82,
+        colunas.push_back({QStringLiteral("DATA RECOLHIMENTO"), 612, 84,
                            [](const TContextoRelatorio& x) { return Data(x, "DT_RECOLHIMENTO_ENVIO_EMPRESA"); }});
         if (FTipo == 3)
-            colunas.push_back({QStringLiteral("DATA PROCESSAMENTO"), 704, w - 704,
+            colunas.push_back({QStringLiteral("DATA PROCESSAMENTO"), 698, w - 698,
                                [](const TContextoRelatorio& x) { return Data(x, "DT_PROCESSAMENTO"); }});
     }
     for (const TColuna& c : colunas) g.Rotulo(QRectF(c.x, 32, c.largura, 12), c.titulo, 6.5, true, c.alinhamento);

@@ -39,9 +39,9 @@ TRelEmpresas::TRelEmpresas() {
         {QStringLiteral("EMPRESA"), 0, 130},      {QStringLiteral("INSCRIÇÃO"), 132, 78},
         {QStringLiteral("ENDEREÇO"), 212, 120},   {QStringLiteral("BAIRRO"), 334, 70},
         {QStringLiteral("CIDADE"), 406, 70},      {QStringLiteral("UF"), 478, 16},
-        {QStringLiteral("CEP"), 496, 48},         {QStringLiteral("TELEFONE"), 546, 64},
-        {QStringLiteral("CNAE FISCAL"), 612, 50}, {QStringLiteral("FPAS"), 664, 30},
-        {QStringLiteral("SIMPLES"), 696, w - 696},
+        {QStringLiteral("CEP"), 496, 46},         {QStringLiteral("TELEFONE"), 544, 62},
+        {QStringLiteral("CNAE FISCAL"), 608, 56}, {QStringLiteral("FPAS"), 666, 30},
+        {QStringLiteral("SIMPLES"), 698, w - 698},
     };
     TBanda& t = AdicionarBanda(TTipoBanda::CabecalhoPagina, 44);
     auto linha = [&](double y, const QString& rotulo, std::function<QString()> valor, const QString& nome) {
@@ -56,7 +56,8 @@ TRelEmpresas::TRelEmpresas() {
     TBanda& c = AdicionarBanda(TTipoBanda::CabecalhoPagina, 16);
     Titulos(c, colunas, 1, w);
 
-    TBanda& d = AdicionarBanda(TTipoBanda::Detalhe, 14);
+    // Long names and addresses wrap to a second line instead of running on.
+    TBanda& d = AdicionarBanda(TTipoBanda::Detalhe, 22);
     const QVector<TExpressao> valores = {
         [](const TContextoRelatorio& x) { return x.Campo("NO_RAZAO_SOCIAL").trimmed(); },
         [](const TContextoRelatorio& x) {
@@ -81,7 +82,9 @@ TRelEmpresas::TRelEmpresas() {
         [](const TContextoRelatorio& x) { return x.Campo("NU_SIMPLES").trimmed(); },
     };
     for (int i = 0; i < colunas.size(); ++i) {
-        TRotulo& r = d.Expressao(QRectF(colunas[i].x, 1, colunas[i].largura, 12), valores[i], 7);
+        TRotulo& r = d.Expressao(QRectF(colunas[i].x, 1, colunas[i].largura, 20), valores[i], 7,
+                                 Qt::AlignLeft | Qt::AlignTop);
+        r.quebrar = true;
         r.nome = colunas[i].titulo;
     }
 }
@@ -110,10 +113,10 @@ TRelTrabalhadores::TRelTrabalhadores() {
     DefinirEmpresa(QStringLiteral("RELATÓRIO PARA CONFERÊNCIA "));
     const double w = LarguraUtil();
     const QVector<TColuna> colunas = {
-        {QStringLiteral("NOME TRABALHADOR"), 0, 170}, {QStringLiteral("PIS/PASEP"), 172, 66},
-        {QStringLiteral("CART  TRAB"), 240, 62},      {QStringLiteral("DATA NASC"), 304, 50},
-        {QStringLiteral("ADMISSÃO"), 356, 50},        {QStringLiteral("DATA OPÇÃO"), 408, 50},
-        {QStringLiteral("CATEGORIA"), 460, 44},       {QStringLiteral("MOVIMENTAÇÃO"), 506, 70},
+        {QStringLiteral("NOME TRABALHADOR"), 0, 164}, {QStringLiteral("PIS/PASEP"), 166, 64},
+        {QStringLiteral("CART  TRAB"), 232, 62},      {QStringLiteral("DATA NASC"), 296, 50},
+        {QStringLiteral("ADMISSÃO"), 348, 50},        {QStringLiteral("DATA OPÇÃO"), 400, 54},
+        {QStringLiteral("CATEGORIA"), 456, 48},       {QStringLiteral("MOVIMENTAÇÃO"), 506, 70},
         {QStringLiteral("TOMADOR"), 578, 80},         {QStringLiteral("AVISO PRÉVIO"), 660, w - 660},
     };
     DefinirGrupo(0, [](const TContextoRelatorio& x) { return x.Campo("TP_INSCRICAO") + '|' + x.Campo("NU_INSCRICAO"); });

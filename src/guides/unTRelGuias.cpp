@@ -1,4 +1,7 @@
 #include "guides/unTRelGuias.h"
+#include "guides/unTPintorRelatorio.h"
+
+#include <cmath>
 
 #include "store/unTCentavos.h"
 #include "store/unTDBUtils.h"
@@ -244,10 +247,11 @@ TREL_Padrao_Recolhimento::TREL_Padrao_Recolhimento() {
         d.Rotulo(QRectF(0, y, w, 13), titulo, 9, true);
         d.linhas << QLineF(0, y + 13, w, y + 13);
     };
+    // The legend as wide as it is drawn; its value right after it.
     auto par = [&](double x, double y, double larg, const QString& legenda, TExpressao valor, const QString& nome) {
-        d.Rotulo(QRectF(x, y, 4 + legenda.size() * 4.6, 12), legenda, 8, true);
-        d.Expressao(QRectF(x + 4 + legenda.size() * 4.6, y, larg - legenda.size() * 4.6 - 4, 12), std::move(valor), 8)
-            .nome = nome;
+        const double l = std::ceil(TPintorRelatorio::LarguraTexto(legenda, 8, true)) + 4;
+        d.Rotulo(QRectF(x, y, l, 12), legenda, 8, true);
+        d.Expressao(QRectF(x + l, y, larg - l, 12), std::move(valor), 8).nome = nome;
     };
     double y = 40;
     secao(y, QStringLiteral("Dados do Empregador"));

@@ -57,13 +57,13 @@ TRelInconsistencia::TRelInconsistencia(int arquivo) : FArquivo(arquivo) {
     };
     const double xDesc = fechamento ? 360 : 520;
     const QVector<Coluna> colunas = {
-        {QStringLiteral("TRABALHADOR"), 0, 190},
-        {QStringLiteral("PIS/PASEP"), 192, 70},
-        {QStringLiteral("ADMISSÃO"), 264, 54},
-        {QStringLiteral("CAT"), 320, 24},
-        {QStringLiteral("REGISTRO"), 346, 40},
-        {QStringLiteral("LINHA DO ERRO"), 388, 50},
-        {QStringLiteral("CONTEÚDO"), 440, 78},
+        {QStringLiteral("TRABALHADOR"), 0, 176},
+        {QStringLiteral("PIS/PASEP"), 178, 64},
+        {QStringLiteral("ADMISSÃO"), 244, 48},
+        {QStringLiteral("CAT"), 294, 22},
+        {QStringLiteral("REGISTRO"), 318, 42},
+        {QStringLiteral("LINHA DO ERRO"), 362, 66},
+        {QStringLiteral("CONTEÚDO"), 430, 88},
         {QStringLiteral("CÓDIGO - DESCRIÇÃO DO ERRO"), xDesc, w - xDesc},
     };
     auto oculta = [fechamento](int i) { return fechamento && i >= 4 && i <= 6; };
@@ -109,16 +109,14 @@ TRelInconsistencia::TRelInconsistencia(int arquivo) : FArquivo(arquivo) {
     col(7,
         [](const TContextoRelatorio& x) {
             const int codigo = x.Campo("NU_MENSAGEM").toInt();
-            QString s = QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0')) + QStringLiteral(" - ") +
-                        x.Campo("DE_MENSAGEM").trimmed();
-            if (codigo == 201) {
-                try {
-                    const QString janela = Utilitarios()->TextoJanelaPagamento(false);
-                    if (!janela.isEmpty()) s += QLatin1Char(' ') + janela;
-                } catch (const std::exception&) {
-                }
+            const QString numero = QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0'));
+            QString texto = x.Campo("DE_MENSAGEM").trimmed();
+            // The "&" of the message is filled as the message box fills it.
+            try {
+                texto = Utilitarios()->PreencherParametro(numero, texto, x.Campo("DE_CONTEUDO_CAMPO"));
+            } catch (const std::exception&) {
             }
-            return s;
+            return numero + QStringLiteral(" - ") + texto;
         },
         "DE_MENSAGEM");
 }

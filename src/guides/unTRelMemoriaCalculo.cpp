@@ -69,10 +69,13 @@ TRelMemoriaCalculo::TRelMemoriaCalculo() {
     g.rotulos.last().negrito = true;
     g.linhas << QLineF(0, 20, w, 20);
 
-    TBanda& d = AdicionarBanda(TTipoBanda::Detalhe, 20);
-    TRotulo& item = d.Campo(QRectF(0, 1, 150, 18), QStringLiteral("ITEM"), 7, Qt::AlignLeft | Qt::AlignTop);
+    // Up to three lines of description a row.
+    TBanda& d = AdicionarBanda(TTipoBanda::Detalhe, 28);
+    // The item column holds a whole "table.column" name of an index on one
+    // line; longer descriptions wrap.
+    TRotulo& item = d.Campo(QRectF(0, 1, 244, 26), QStringLiteral("ITEM"), 7, Qt::AlignLeft | Qt::AlignTop);
     item.quebrar = true;
-    TRotulo& det = d.Campo(QRectF(154, 1, w - 154 - 96, 18), QStringLiteral("DETALHE"), 7, Qt::AlignLeft | Qt::AlignTop);
+    TRotulo& det = d.Campo(QRectF(248, 1, w - 248 - 96, 26), QStringLiteral("DETALHE"), 7, Qt::AlignLeft | Qt::AlignTop);
     det.quebrar = true;
     d.Campo(QRectF(w - 92, 1, 92, 10), QStringLiteral("VALOR"), 8, Qt::AlignRight | Qt::AlignTop);
 

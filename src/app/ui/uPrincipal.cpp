@@ -8,6 +8,7 @@
 #include "files/in/unTInstituicaoConsignataria.h"
 
 #include "app/ui/uAbreMovimento.h"
+#include "app/ui/uAjuda.h"
 #include "app/ui/uArvore.h"
 #include "app/ui/uGeracaoRescisorio.h"
 #include "calc/ui/uCargaSaldo.h"
@@ -45,6 +46,10 @@
 #include "store/unTUtilitarios.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -56,6 +61,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -143,8 +149,8 @@ std::function<bool(const QUrl&)>& TfrmPrincipal::AbrirEndereco() {
 TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     setObjectName("frmPrincipal");
     setWindowTitle(T(TITULO_APLICACAO));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     FResponsavel = std::make_unique<TResponsavel>();
     FEmpresa = std::make_unique<TEmpresa>();
@@ -230,7 +236,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
 
     stbPrincipal = new QStatusBar;
     stbPrincipal->setObjectName("stbPrincipal");
-    stbPrincipal->setSizeGripEnabled(false);
+    stbPrincipal->setSizeGripEnabled(true);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -267,11 +273,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai, bool carregarArvore) : QDialog(pai) {
     // The movement works on the database; the tree's marks follow it.
     DefinirAvisoMarcas([] { Arvore()->SeguirMarcas(); });
 
-    setFixedSize(LARGURA, ALTURA);
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->geometry();
-        move((r.width() - width()) / 2, (r.height() - height()) / 2);
-    }
+    DimensionarJanela();
 
     if (!carregarArvore) {
         AtualizarMenus();
@@ -325,9 +327,13 @@ bool TfrmPrincipal::CarregarArvore(bool comProgresso) {
 void TfrmPrincipal::RecarregarArvore(bool comProgresso) {
     // The tree is emptied first, so nothing of the old one stays selected or
     // current while the new one loads; on success the first node is selected.
+    // The companies and bonds that were open are open again.
+    TEstadoArvore estado = GuardarEstadoArvore();
     Arvore()->Limpar();
     NoMudou(nullptr);
-    CarregarArvore(comProgresso);
+    if (!CarregarArvore(comProgresso)) return;
+    estado.Selecionado = ChaveNo(NoSelecionado());
+    RestaurarEstadoArvore(estado);
 }
 
 void TfrmPrincipal::ConfirmarAlteracao(TNoArvore* no) {
@@ -412,11 +418,37 @@ void TfrmPrincipal::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!FMostrada) {
         FMostrada = true;
-        setFixedSize(LARGURA, ALTURA);
+        if (FMaximizar) setWindowState(windowState() | Qt::WindowMaximized);
         tvwArvore->setFocus();
         // The lending institutions are brought up to date in the background.
         QTimer::singleShot(0, this, [this] { AtualizarInstituicoes(true); });
     }
+}
+
+QString TfrmPrincipal::ArquivoJanela() { return CaminhoAplicacao(QStringLiteral("Janela.ini")); }
+
+void TfrmPrincipal::DimensionarJanela() {
+    // 830 x 620 is the smallest size and the first one; afterwards the window
+    // opens as it was left.
+    setMinimumSize(LARGURA, ALTURA);
+    QSettings config(ArquivoJanela(), QSettings::IniFormat);
+    QSize tamanho = config.value(QStringLiteral("Principal/Tamanho"), QSize(LARGURA, ALTURA)).toSize();
+    if (!tamanho.isValid()) tamanho = QSize(LARGURA, ALTURA);
+    tamanho = tamanho.expandedTo(minimumSize());
+    FMaximizar = config.value(QStringLiteral("Principal/Maximizada"), false).toBool();
+    resize(tamanho);
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        move(r.x() + std::max(0, (r.width() - width()) / 2), r.y() + std::max(0, (r.height() - height()) / 2));
+    }
+}
+
+void TfrmPrincipal::GuardarTamanho() {
+    if (!FMostrada) return;
+    QSettings config(ArquivoJanela(), QSettings::IniFormat);
+    const bool maximizada = isMaximized();
+    config.setValue(QStringLiteral("Principal/Maximizada"), maximizada);
+    if (!maximizada && !isMinimized()) config.setValue(QStringLiteral("Principal/Tamanho"), size());
 }
 
 void TfrmPrincipal::AtualizarInstituicoes(bool automatico) {
@@ -589,7 +621,12 @@ void TfrmPrincipal::CriarMenus() {
     actRestaurar133 = Acao("actRestaurar133", T("Restaurar Backup versão 1.3.3"), [] {});
     actRestaurar133->setVisible(false);
     actRestaurar133->setEnabled(false);
-    actAjuda = Acao("actAjuda", T("&Ajuda"), [] {}, QKeySequence(Qt::Key_F1)); // no help content
+    actAjuda = Acao("actAjuda", T("&Ajuda"), [this] {
+        QApplication::restoreOverrideCursor();
+        TfrmAjuda ajuda(this);
+        ajuda.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }, QKeySequence(Qt::Key_F1));
     actSite = Acao("actSite", T("Site da &NOVRA"), [this] { AbrirSite(); });
     actSobre = Acao("actSobre", T("&Sobre ..."), [this] { Sobre(); });
 
@@ -728,6 +765,11 @@ void TfrmPrincipal::AtualizarMenus() {
     mnuNovo->setEnabled(m.Novo);
     tbtNovo->setEnabled(m.Novo);
     actAlterar->setEnabled(m.Alterar);
+    // The panels' own buttons follow the same rule.
+    if (Aba() == abaCadastro) {
+        frmEmpresas1->DefinirAlteravel(m.Alterar);
+        frmFuncionarios1->DefinirAlteravel(m.Alterar);
+    }
     actExcluir->setEnabled(m.Excluir);
     for (QAction* a : {actMarcar, actDesmarcar, actRetirarFechamento}) a->setVisible(m.ParticipacaoVisivel);
     actMarcar->setEnabled(m.Marcar);
@@ -890,9 +932,33 @@ void TfrmPrincipal::AplicarTravas() {
     pnlDireita->setEnabled(livre);
 }
 
+namespace {
+
+// What the boxes of a panel hold, to know later whether anything changed.
+QStringList ConteudoTela(QWidget* tela) {
+    QStringList r;
+    if (!tela) return r;
+    for (QWidget* w : tela->findChildren<QWidget*>()) {
+        if (auto* c = qobject_cast<QComboBox*>(w)) r << w->objectName() + '=' + c->currentText();
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (!qobject_cast<QComboBox*>(w->parentWidget())) r << w->objectName() + '=' + e->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->isCheckable()) r << w->objectName() + '=' + (b->isChecked() ? "1" : "0");
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 void TfrmPrincipal::EntrarEdicao(QWidget* tela) {
     if (!tela || FTelaEdicao == tela) return;
     FTelaEdicao = tela;
+    FConteudoEdicao = ConteudoTela(tela);
+    // Taken again once the panel has settled its rules on entering the edit.
+    QTimer::singleShot(0, this, [this, tela] {
+        if (FTelaEdicao == tela) FConteudoEdicao = ConteudoTela(tela);
+    });
     AplicarTravas();
     AtualizarMenus();
 }
@@ -1097,9 +1163,21 @@ bool TfrmPrincipal::PodeSair() {
 }
 
 void TfrmPrincipal::keyPressEvent(QKeyEvent* e) {
-    // The window is the program's main loop: Esc must not end it.
+    // The window is the program's main loop: Esc must not end it. In a panel
+    // under edit it leaves the edit, asking first when something changed.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         e->accept();
+        QWidget* tela = FTelaEdicao;
+        auto* cancelar = tela ? tela->findChild<QPushButton*>(QStringLiteral("btnCancelar")) : nullptr;
+        if (!cancelar || !cancelar->isEnabled() || !cancelar->isVisible() || Travada()) return;
+        if (ConteudoTela(tela) != FConteudoEdicao) {
+            const int r = InterfaceUsuario()->Dialogo(
+                mtConfirmacao, TUtilitarios::TituloMensagem(mtConfirmacao),
+                T("As alterações feitas ainda não foram salvas. Deseja cancelar a edição assim mesmo?"),
+                BOTOES_SIM_NAO, bNao, 0);
+            if (r != mrYes) return;
+        }
+        cancelar->click();
         return;
     }
     QDialog::keyPressEvent(e);
@@ -1137,6 +1215,7 @@ void TfrmPrincipal::Sair() {
         FSaindo = true;
         FTelaEdicao = nullptr;
     }
+    GuardarTamanho();
     frmResponsavel1->hide();
     FResponsavel.reset();
     FEmpresa.reset();

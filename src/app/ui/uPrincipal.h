@@ -6,6 +6,7 @@
 #include "store/unTInterfaceUsuario.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <QList>
 #include <QPointer>
 #include <QUrl>
@@ -157,6 +158,11 @@ private:
     void MensagemMovimento(const QString& codigo, TTipoMensagem tipo);
     void Sobre();
     void Sair();
+    // The size the window opens with and the one it was left with, kept in
+    // "Janela.ini" beside the program.
+    static QString ArquivoJanela();
+    void DimensionarJanela();
+    void GuardarTamanho();
     // The tree's expanded nodes and selection, by key, kept across a reload.
     struct TEstadoArvore;
     TEstadoArvore GuardarEstadoArvore() const;
@@ -180,5 +186,8 @@ private:
     QWidget* FTelaEdicao = nullptr;
     bool FSaindo = false;
     bool FMostrada = false;
+    bool FMaximizar = false;
+    // What the panel under edit held when the edit began.
+    QStringList FConteudoEdicao;
     QMenu* FPopup = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "calc/ui/uDetalhesRecolEmp.h"
 #include "calc/unDatasProcesso.h"
+#include "store/ui/uUtilitariosJanela.h"
 #include "store/unTUtilitarios.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString T(const char* s) { return QString::fromUtf8(s); }
@@ -24,17 +27,6 @@ QString Inscricao(int tipo, qint64 numero) {
     return tipo == 1 ? TUtilitarios::FormatarCNPJ(QString::number(numero).rightJustified(14, '0'))
                      : TUtilitarios::FormatarDoze(numero);
 }
-
-// A cell that sorts by a hidden key (amounts and dates by value, not by text).
-class TCelula : public QTableWidgetItem {
-public:
-    TCelula(const QString& texto, const QVariant& chave) : QTableWidgetItem(texto) { setData(Qt::UserRole, chave); }
-    bool operator<(const QTableWidgetItem& outro) const override {
-        const QVariant a = data(Qt::UserRole), b = outro.data(Qt::UserRole);
-        if (a.typeId() == QMetaType::Double) return a.toDouble() < b.toDouble();
-        return a.toString() < b.toString();
-    }
-};
 
 QTableWidget* Grade(const QString& nome, const QStringList& colunas) {
     auto* g = new QTableWidget(0, colunas.size());
@@ -48,13 +40,104 @@ QTableWidget* Grade(const QString& nome, const QStringList& colunas) {
     return g;
 }
 
+const QStringList TITULOS_TRABALHADOR = {QString::fromUtf8("PIS/PASEP"), QString::fromUtf8("Nome"),
+                                         QString::fromUtf8("Admissão"), QString::fromUtf8("Valor")};
+
 } // namespace
 
+void TModeloTrabalhadoresSimulados::Definir(std::vector<TTrabalhadorSimulado> linhas) {
+    beginResetModel();
+    FLinhas = std::move(linhas);
+    FOrdem.resize(FLinhas.size());
+    for (size_t i = 0; i < FOrdem.size(); ++i) FOrdem[i] = static_cast<int>(i);
+    endResetModel();
+}
+
+int TModeloTrabalhadoresSimulados::rowCount(const QModelIndex& pai) const {
+    return pai.isValid() ? 0 : static_cast<int>(FOrdem.size());
+}
+
+int TModeloTrabalhadoresSimulados::columnCount(const QModelIndex& pai) const {
+    return pai.isValid() ? 0 : static_cast<int>(TITULOS_TRABALHADOR.size());
+}
+
+QVariant TModeloTrabalhadoresSimulados::data(const QModelIndex& indice, int papel) const {
+    if (!indice.isValid() || indice.row() >= rowCount()) return {};
+    const TTrabalhadorSimulado& t = Linha(indice.row());
+    if (papel == Qt::TextAlignmentRole)
+        return indice.column() == 3 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (papel != Qt::DisplayRole) return {};
+    switch (indice.column()) {
+    case 0: return TUtilitarios::FormatarPIS(t.Nu_pis);
+    case 1: return t.NomeTrabalhador.toUpper();
+    case 2: return DataParaQDate(t.Dt_admissao).toString("dd/MM/yyyy");
+    case 3: return TUtilitarios::FormatarValor(t.Val_Tot_Rec);
+    default: return {};
+    }
+}
+
+QVariant TModeloTrabalhadoresSimulados::headerData(int secao, Qt::Orientation orientacao, int papel) const {
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole) return TITULOS_TRABALHADOR.value(secao);
+    if (orientacao == Qt::Horizontal && papel == Qt::TextAlignmentRole && secao == 3)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    return QAbstractTableModel::headerData(secao, orientacao, papel);
+}
+
+void TModeloTrabalhadoresSimulados::sort(int coluna, Qt::SortOrder ordem) {
+    if (coluna < 0 || coluna >= columnCount()) return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList antes = persistentIndexList();
+    std::vector<int> linhasAntes;
+    for (const QModelIndex& i : antes) linhasAntes.push_back(FOrdem.at(static_cast<size_t>(i.row())));
+    auto menor = [this, coluna](int a, int b) {
+        const TTrabalhadorSimulado& x = FLinhas[static_cast<size_t>(a)];
+        const TTrabalhadorSimulado& y = FLinhas[static_cast<size_t>(b)];
+        switch (coluna) {
+        case 0: return x.Nu_pis.toLongLong() < y.Nu_pis.toLongLong();
+        case 1: return x.NomeTrabalhador.toUpper() < y.NomeTrabalhador.toUpper();
+        case 2: return x.Dt_admissao < y.Dt_admissao;
+        default: return x.Val_Tot_Rec < y.Val_Tot_Rec;
+        }
+    };
+    if (ordem == Qt::AscendingOrder) std::stable_sort(FOrdem.begin(), FOrdem.end(), menor);
+    else std::stable_sort(FOrdem.begin(), FOrdem.end(), [&](int a, int b) { return menor(b, a); });
+    // The selection and the current row follow their rows.
+    std::vector<int> posicao(FOrdem.size());
+    for (size_t i = 0; i < FOrdem.size(); ++i) posicao[static_cast<size_t>(FOrdem[i])] = static_cast<int>(i);
+    QModelIndexList depois;
+    for (size_t k = 0; k < linhasAntes.size(); ++k)
+        depois << index(posicao[static_cast<size_t>(linhasAntes[k])], antes[static_cast<int>(k)].column());
+    changePersistentIndexList(antes, depois);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+TGradeSimulacao::TGradeSimulacao(QWidget* pai) : QTableView(pai), FModelo(new TModeloTrabalhadoresSimulados(this)) {
+    setModel(FModelo);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    // Rows of one height: no row is measured.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicatorShown(true);
+    setSortingEnabled(true);
+    ColunaElastica(this, 1);
+    LarguraColuna(this, 0, QString::fromUtf8(AMOSTRA_PIS));
+    LarguraColuna(this, 2, QString::fromUtf8(AMOSTRA_DATA));
+    LarguraColuna(this, 3, QString::fromUtf8(AMOSTRA_VALOR));
+}
+
 TfrmSimulaMovimento::TfrmSimulaMovimento(const TSimulacao& simulacao, QWidget* pai)
-    : QDialog(pai), FTodos(simulacao.Trabalhadores()) {
+    : TfrmSimulaMovimento(simulacao.Empresas(), simulacao.Trabalhadores(), pai) {}
+
+TfrmSimulaMovimento::TfrmSimulaMovimento(const std::vector<TEmpresaSimulada>& empresas,
+                                         std::vector<TTrabalhadorSimulado> trabalhadores, QWidget* pai)
+    : QDialog(pai), FTodos(std::move(trabalhadores)) {
     setObjectName("frmSimulaMovimento");
     setWindowTitle(T("Simulação de Cálculo TOLV"));
-    resize(620, 420);
+    resize(760, 460);
 
     pgcSimulacao = new QTabWidget;
     pgcSimulacao->setObjectName("pgcSimulacao");
@@ -62,7 +145,7 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(const TSimulacao& simulacao, QWidget* p
                                       T("Valor a Recolher"), T("Tipo")});
     grdEmpresa->setColumnHidden(4, true);
     const QString data = DataPagamento > 0 ? DataParaQDate(DataPagamento).toString("dd/MM/yyyy") : QString();
-    for (const TEmpresaSimulada& e : simulacao.Empresas()) {
+    for (const TEmpresaSimulada& e : empresas) {
         const int r = grdEmpresa->rowCount();
         grdEmpresa->insertRow(r);
         auto* insc = new QTableWidgetItem(Inscricao(e.tipoInscricao, e.inscricao));
@@ -75,6 +158,10 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(const TSimulacao& simulacao, QWidget* p
         grdEmpresa->setItem(r, 3, valor);
         grdEmpresa->setItem(r, 4, new QTableWidgetItem(QString::number(e.tipoInscricao)));
     }
+    ColunaElastica(grdEmpresa, 1);
+    LarguraColuna(grdEmpresa, 0, QString::fromUtf8(AMOSTRA_CNPJ));
+    LarguraColuna(grdEmpresa, 2, QString::fromUtf8(AMOSTRA_DATA));
+    LarguraColuna(grdEmpresa, 3, QString::fromUtf8(AMOSTRA_VALOR));
     if (grdEmpresa->rowCount() > 0) grdEmpresa->selectRow(0);
     auto* pagEmpresa = new QWidget;
     pagEmpresa->setObjectName("tshEmpresa");
@@ -93,8 +180,8 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(const TSimulacao& simulacao, QWidget* p
     gg->addWidget(new QLabel(T("Razão Social")), 0, 1);
     gg->addWidget(edtInscricao, 1, 0);
     gg->addWidget(edtRazaoSocial, 1, 1);
-    grdTrabalhador = Grade("grdTrabalhador", {T("PIS/PASEP"), T("Nome"), T("Admissão"), T("Valor")});
-    grdTrabalhador->setSortingEnabled(true);
+    grdTrabalhador = new TGradeSimulacao;
+    grdTrabalhador->setObjectName("grdTrabalhador");
     auto* lt = new QVBoxLayout(pagTrab);
     lt->addWidget(grupo);
     lt->addWidget(grdTrabalhador, 1);
@@ -112,7 +199,7 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(const TSimulacao& simulacao, QWidget* p
     connect(grdEmpresa, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         pgcSimulacao->setCurrentIndex(1);
     });
-    connect(grdTrabalhador, &QTableWidget::cellDoubleClicked, this, [this](int, int) { btnDetalhesClick(); });
+    connect(grdTrabalhador, &QTableView::doubleClicked, this, [this](const QModelIndex&) { btnDetalhesClick(); });
     connect(pgcSimulacao, &QTabWidget::currentChanged, this, [this](int p) { PaginaMudou(p); });
     auto* lb = new QHBoxLayout;
     lb->addStretch();
@@ -146,36 +233,22 @@ void TfrmSimulaMovimento::MostrarTrabalhadores() {
     const int tipo = grdEmpresa->item(linha, 4)->text().toInt();
     edtInscricao->setText(grdEmpresa->item(linha, 0)->text());
     edtRazaoSocial->setText(grdEmpresa->item(linha, 1)->text());
-    FFiltrados.clear();
+    std::vector<TTrabalhadorSimulado> linhas;
     for (const auto& t : FTodos)
-        if (t.Tipo_Inscricao == tipo && t.Nu_Inscricao == inscricao) FFiltrados.push_back(t);
-    grdTrabalhador->setSortingEnabled(false);
-    grdTrabalhador->setRowCount(0);
-    for (size_t i = 0; i < FFiltrados.size(); ++i) {
-        const TTrabalhadorSimulado& t = FFiltrados[i];
-        const int r = grdTrabalhador->rowCount();
-        grdTrabalhador->insertRow(r);
-        auto* pis = new TCelula(TUtilitarios::FormatarPIS(t.Nu_pis), t.Nu_pis);
-        pis->setData(Qt::UserRole + 1, static_cast<int>(i));
-        grdTrabalhador->setItem(r, 0, pis);
-        grdTrabalhador->setItem(r, 1, new TCelula(t.NomeTrabalhador.toUpper(), t.NomeTrabalhador.toUpper()));
-        grdTrabalhador->setItem(r, 2, new TCelula(DataParaQDate(t.Dt_admissao).toString("dd/MM/yyyy"),
-                                                  DataParaQDate(t.Dt_admissao).toString("yyyyMMdd")));
-        auto* valor = new TCelula(TUtilitarios::FormatarValor(t.Val_Tot_Rec), t.Val_Tot_Rec);
-        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grdTrabalhador->setItem(r, 3, valor);
-    }
-    grdTrabalhador->setSortingEnabled(true);
+        if (t.Tipo_Inscricao == tipo && t.Nu_Inscricao == inscricao) linhas.push_back(t);
+    QHeaderView* cabecalho = grdTrabalhador->horizontalHeader();
+    grdTrabalhador->Modelo()->Definir(std::move(linhas));
+    // Shown in the order the header's arrow tells.
+    grdTrabalhador->Modelo()->sort(cabecalho->sortIndicatorSection(), cabecalho->sortIndicatorOrder());
     if (grdTrabalhador->rowCount() > 0) grdTrabalhador->selectRow(0);
     grdTrabalhador->setFocus();
 }
 
 std::vector<TTrabalhadorSimulado> TfrmSimulaMovimento::LinhasNaOrdem() const {
     std::vector<TTrabalhadorSimulado> r;
-    for (int i = 0; i < grdTrabalhador->rowCount(); ++i) {
-        const int k = grdTrabalhador->item(i, 0)->data(Qt::UserRole + 1).toInt();
-        r.push_back(FFiltrados.at(static_cast<size_t>(k)));
-    }
+    const int n = grdTrabalhador->rowCount();
+    r.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) r.push_back(grdTrabalhador->Modelo()->Linha(i));
     return r;
 }
 

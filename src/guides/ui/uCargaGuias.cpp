@@ -57,9 +57,10 @@ void DefinirEscolhaArquivoGuias(std::function<QString(QWidget*)> f) { Substituta
 
 QString EscolherArquivoGuias(QWidget* pai) {
     if (Substituta()) return Substituta()(pai);
-    QFileDialog dialogo(pai, QString::fromUtf8("Selecione o arquivo de guias processadas"),
-                        CaminhoAplicacao(QStringLiteral("Arquivos")));
+    QFileDialog dialogo(pai, QString::fromUtf8("Selecione o arquivo de Guias Processadas na Novra para importação"),
+                        CaminhoAplicacao(QStringLiteral("Arquivos/Guia Processada")));
     dialogo.setObjectName("dlgArquivoGuias");
+    dialogo.setNameFilter(QString::fromUtf8("Arquivo de Guias Processadas na Novra (*.QYX *.qyx)"));
     dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);

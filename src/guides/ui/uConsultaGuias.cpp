@@ -1,6 +1,8 @@
 #include "guides/ui/uConsultaGuias.h"
 
+#include "app/ui/uArvore.h"
 #include "app/ui/uBuscaGrade.h"
+#include "store/ui/uUtilitariosJanela.h"
 #include "app/unTLocalizar.h"
 #include "files/out/unTReciboProtocolo.h"
 #include "guides/ui/uQReportPreview.h"
@@ -67,6 +69,12 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(QWidget* pai, const QString& tipo
                                         "Vencimento", "Valor", "CodigoBarras", "Tipo"});
     grdEmpresas->setColumnHidden(5, true);
     grdEmpresas->setColumnHidden(6, true);
+    ColunaElastica(grdEmpresas, 2);
+    grdEmpresas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    grdEmpresas->horizontalHeader()->resizeSection(0, 28);
+    LarguraColuna(grdEmpresas, 1, QString::fromUtf8(AMOSTRA_CNPJ));
+    LarguraColuna(grdEmpresas, 3, QString::fromUtf8(AMOSTRA_DATA));
+    LarguraColuna(grdEmpresas, 4, QString::fromUtf8(AMOSTRA_VALOR));
     chkSelecionarTodas = new QCheckBox(QString::fromUtf8("&Selecionar Todas"));
     chkSelecionarTodas->setObjectName("chkSelecionarTodas");
     auto* empresa = new QWidget;
@@ -79,6 +87,10 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(QWidget* pai, const QString& tipo
                                                   "Valor", "CodigoBarras"});
     grdTrabalhadores->setColumnHidden(3, true);
     grdTrabalhadores->setColumnHidden(5, true);
+    ColunaElastica(grdTrabalhadores, 1);
+    LarguraColuna(grdTrabalhadores, 0, QString::fromUtf8(AMOSTRA_PIS));
+    LarguraColuna(grdTrabalhadores, 2, QString::fromUtf8(AMOSTRA_DATA));
+    LarguraColuna(grdTrabalhadores, 4, QString::fromUtf8(AMOSTRA_VALOR));
     chkSelecionarTodos = new QCheckBox(QString::fromUtf8("&Selecionar Todos"));
     chkSelecionarTodos->setObjectName("chkSelecionarTodos");
     lblInscricao = new QLabel;
@@ -165,13 +177,17 @@ int TfrmConsultaGuiasTotal::CarregarGuias(const QString& tipo, const QString& id
     grdEmpresas->setRowCount(static_cast<int>(FEmpresas.size()));
     for (int i = 0; i < FEmpresas.size(); ++i) {
         const TLinhaGuiaEmpresa& g = FEmpresas.at(i);
-        auto* status = new QTableWidgetItem(g.Status());
+        // The state as its image (the letter kept as the item's data).
+        auto* status = new QTableWidgetItem(TModeloArvore::IconeImagem(g.Status() == "S" ? 26 : 25), QString());
+        status->setData(Qt::UserRole, g.Status());
         status->setToolTip(g.Status() == "S" ? QString::fromUtf8("Guia Processada") : QString::fromUtf8("Guia Validada"));
         grdEmpresas->setItem(i, 0, status);
         grdEmpresas->setItem(i, 1, new QTableWidgetItem(g.InscricaoTexto()));
         grdEmpresas->setItem(i, 2, new QTableWidgetItem(g.RazaoSocial));
         grdEmpresas->setItem(i, 3, new QTableWidgetItem(DataParaQDate(g.Recolhimento).toString("dd/MM/yyyy")));
-        grdEmpresas->setItem(i, 4, new QTableWidgetItem(Valor(g.Valor)));
+        auto* valor = new QTableWidgetItem(Valor(g.Valor));
+        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grdEmpresas->setItem(i, 4, valor);
         grdEmpresas->setItem(i, 5, new QTableWidgetItem(g.CodigoBarras));
         grdEmpresas->setItem(i, 6, new QTableWidgetItem(QString::number(g.TipoInscricao)));
     }
@@ -212,7 +228,9 @@ bool TfrmConsultaGuiasTotal::AbrirTrabalhadores() {
         grdTrabalhadores->setItem(i, 1, new QTableWidgetItem(t.Nome));
         grdTrabalhadores->setItem(i, 2, new QTableWidgetItem(DataParaQDate(t.Admissao).toString("dd/MM/yyyy")));
         grdTrabalhadores->setItem(i, 3, new QTableWidgetItem(QString::number(t.Categoria)));
-        grdTrabalhadores->setItem(i, 4, new QTableWidgetItem(Valor(t.Valor)));
+        auto* valor = new QTableWidgetItem(Valor(t.Valor));
+        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grdTrabalhadores->setItem(i, 4, valor);
         grdTrabalhadores->setItem(i, 5, new QTableWidgetItem(t.Chave()));
     }
     grdTrabalhadores->selectRow(0);
@@ -425,11 +443,29 @@ void TfrmSelecaoGuias::Consultar() {
         return;
     }
     TfrmConsultaGuiasTotal consulta(this, tipo);
-    if (consulta.CarregarGuias(tipo, QString(), true) == 0) {
+    if (consulta.CarregarGuias(tipo, QString(), true) > 0) {
+        consulta.exec();
+        return;
+    }
+    // Guides of a file whose receipt is not registered yet are not listed by
+    // the filter: the user is told so and may see them, with their state.
+    const QString tipoSemRecibo = tipo == QLatin1String(GUIAS_PROCESSADAS) ? QString() : tipo;
+    TfrmConsultaGuiasTotal semRecibo(this, tipoSemRecibo);
+    if (semRecibo.CarregarGuias(tipoSemRecibo, QString(), false) == 0) {
         Utilitarios()->MostrarMensagem(QStringLiteral("QY0087"), mtInformacao);
         return;
     }
-    consulta.exec();
+    const int r = InterfaceUsuario()->Dialogo(
+        mtConfirmacao, TUtilitarios::TituloMensagem(mtConfirmacao),
+        QString::fromUtf8("Nenhuma guia encontrada para este filtro: as guias geradas só aparecem aqui depois que o "
+                          "recibo (protocolo) do seu arquivo for registrado (\"Por Protocolo\"), ou depois de "
+                          "processadas na NOVRA.\n\nExistem %1 guia(s) de arquivos ainda sem recibo registrado. "
+                          "Deseja vê-las?")
+            .arg(semRecibo.grdEmpresas->rowCount()),
+        BOTOES_SIM_NAO, bSim, 0);
+    if (r != mrYes) return;
+    semRecibo.setWindowTitle(semRecibo.windowTitle() + QString::fromUtf8(" - Sem recibo registrado"));
+    semRecibo.exec();
 }
 
 void DefinirEscolhaReciboGuias(std::function<QString(QWidget*)> f) { EscolhaRecibo() = std::move(f); }

@@ -8,6 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include "store/unTUtilitarios.h"
+#include "store/unTInterfaceUsuario.h"
+#include <QDir>
+#include <QStandardPaths>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,7 +265,9 @@ TfrmQRPreview::TfrmQRPreview(TQReportPreview& comp, QWidget* pai) : QDialog(pai)
     FCaixaZoom = new QComboBox(barra);
     FCaixaZoom->setObjectName(QStringLiteral("cbxZoom"));
     FCaixaZoom->setToolTip(QStringLiteral("Zoom"));
-    FCaixaZoom->setFixedWidth(50);
+    // Wide enough for the whole value ("100%") beside its arrow.
+    FCaixaZoom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FCaixaZoom->setMinimumContentsLength(5);
     FCaixaZoom->setEditable(true);
     FCaixaZoom->setInsertPolicy(QComboBox::NoInsert);
     FCaixaZoom->setEnabled(eb.Zoom);
@@ -406,12 +412,26 @@ void TfrmQRPreview::ExportarPDF() {
     if (EscolhaPDF()) {
         nome = EscolhaPDF()(this);
     } else {
-        nome = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar relatorio para formato pdf"),
-                                            PastaAplicacao() + QStringLiteral("/RelatorioTOLV.pdf"),
-                                            QStringLiteral("*.pdf"));
+        // The user's documents folder first; the file and where it went are told.
+        QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (pasta.isEmpty() || !QDir(pasta).exists()) pasta = QDir::homePath();
+        QFileDialog dialogo(this, QStringLiteral("Exportar relatório"), pasta, QStringLiteral("Arquivos PDF (*.pdf)"));
+        dialogo.setObjectName(QStringLiteral("dlgExportarPDF"));
+        dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setFileMode(QFileDialog::AnyFile);
+        dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+        dialogo.selectFile(QStringLiteral("RelatorioTOLV.pdf"));
+        if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
+            nome = dialogo.selectedFiles().first();
     }
     if (nome.trimmed().isEmpty()) return;
     QString erro;
-    if (!TPintorRelatorio::ExportarPDF(*rel, nome, &erro))
-        QMessageBox::critical(this, QStringLiteral("MIRZ Eletrônica"), erro);
+    if (!TPintorRelatorio::ExportarPDF(*rel, nome, &erro)) {
+        InterfaceUsuario()->Dialogo(mtErro, TUtilitarios::TituloMensagem(mtErro), erro, BOTOES_OK, bOK, 0);
+        return;
+    }
+    InterfaceUsuario()->Dialogo(mtInformacao, TUtilitarios::TituloMensagem(mtInformacao),
+                                QStringLiteral("Relatório exportado para %1").arg(QDir::toNativeSeparators(nome)),
+                                BOTOES_OK, bOK, 0);
 }

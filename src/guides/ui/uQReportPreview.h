@@ -74,6 +74,8 @@ public:
     int Zoom() const { return FZoom; }
     QString TextoStatus() const;
     QString TextoZoom() const;
+    // The report shown.
+    TRelatorio* Relatorio() const { return FComp.Relatorio(); }
 
     void IrPara(int pagina);
     void PassoZoom();           // as the menu entries, the buttons and a click

@@ -1,5 +1,7 @@
 #include "maintenance/ui/uBackup.h"
 
+#include "files/in/ui/uProgImporta.h"
+#include "files/in/unTTarefaArquivo.h"
 #include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
@@ -21,7 +23,50 @@ std::function<QString(QWidget*, bool, const QString&, const QString&)>& EscolhaS
     return f;
 }
 
+// A backup or restore step as a job of the progress window.
+class TTarefaBackup : public TTarefaArquivo {
+public:
+    TTarefaBackup(std::function<TResultadoBackup(IProgressoTarefa&)> passo, QString codigoFalha)
+        : FPasso(std::move(passo)), FCodigoFalha(std::move(codigoFalha)) {}
+    int Tipo() const override { return 0; }
+    bool Executar(IProgressoTarefa& progresso) override {
+        try {
+            FResultado = FPasso(progresso);
+        } catch (const std::exception& e) {
+            FResultado = TResultadoBackup();
+            FResultado.codigo = FCodigoFalha;
+            FResultado.detalhe = QString::fromUtf8(e.what());
+        }
+        return FResultado.sucesso;
+    }
+    QString CodigoMensagem() const override { return FResultado.codigo; }
+    const TResultadoBackup& Resultado() const { return FResultado; }
+
+private:
+    std::function<TResultadoBackup(IProgressoTarefa&)> FPasso;
+    QString FCodigoFalha;
+    TResultadoBackup FResultado;
+};
+
 } // namespace
+
+TResultadoBackup ExecutarComProgresso(QWidget* pai, const QString& titulo, const QStringList& passos,
+                                      const QString& arquivo, const QString& codigoFalha,
+                                      std::function<TResultadoBackup(IProgressoTarefa&)> passo) {
+    auto tarefa = std::make_unique<TTarefaBackup>(std::move(passo), codigoFalha);
+    TTarefaBackup* t = tarefa.get();
+    TfrmProgImporta janela(pai, std::move(tarefa), titulo, passos, QDir::toNativeSeparators(arquivo));
+    janela.setObjectName(QStringLiteral("frmProgBackup"));
+    // Replacing or copying the whole database is not stopped halfway.
+    janela.BotaoCancelar()->hide();
+    janela.exec();
+    TResultadoBackup r = t->Resultado();
+    if (r.codigo.isEmpty()) {
+        r.codigo = codigoFalha;
+        if (r.detalhe.isEmpty()) r.detalhe = janela.ErroTarefa();
+    }
+    return r;
+}
 
 void DefinirEscolhaArquivoBackup(std::function<QString(QWidget*, bool, const QString&, const QString&)> f) {
     EscolhaSubstituta() = std::move(f);
@@ -97,13 +142,25 @@ void TfrmBackup::Avancar() {
 
     btnAvancar->setEnabled(false);
     btnCancelar->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TResultadoBackup r = ExecutarBackup(arquivo, [this](const QString& aviso) {
-        lblMensagem->setText(aviso);
-        lblMensagem->repaint();
-    });
-    QApplication::restoreOverrideCursor();
-    lblMensagem->clear();
+    const QStringList passos = {QString::fromUtf8("Aguarde geração do Backup!"),
+                                QString::fromUtf8("Aguarde compactação do Backup!")};
+    const TResultadoBackup r =
+        ExecutarComProgresso(this, windowTitle(), passos, arquivo, QStringLiteral("0107"), [arquivo](IProgressoTarefa& p) {
+            p.DefinirMaximo(2);
+            int passo = 0;
+            const TResultadoBackup resultado = ExecutarBackup(arquivo, [&p, &passo](const QString&) {
+                if (passo > 0) {
+                    p.ConcluirPasso(passo);
+                    p.Avancar();
+                }
+                p.IniciarPasso(++passo);
+            });
+            if (resultado.sucesso && passo > 0) {
+                p.ConcluirPasso(passo);
+                p.Avancar();
+            }
+            return resultado;
+        });
     btnAvancar->setEnabled(true);
     btnCancelar->setEnabled(true);
     u->MostrarMensagem("99" + r.codigo, r.sucesso ? mtInformacao : mtErro);

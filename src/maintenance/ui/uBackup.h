@@ -3,10 +3,13 @@
 // and writes the backup of the database into the chosen archive.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class IProgressoTarefa;
 class QLabel;
 class QPushButton;
+struct TResultadoBackup;
 
 // The archive chooser of both backup windows: salvar asks for a new archive
 // (save dialog) and proposes the name; otherwise an existing archive is chosen.
@@ -19,6 +22,15 @@ void DefinirEscolhaArquivoBackup(
 // the progress shows, and the "Avançar" (default) and "Cancelar" buttons.
 void MontarPaginaBackup(QDialog* janela, const QString& texto1, const QString& texto2, QLabel*& lblMensagem,
                         QPushButton*& btnAvancar, QPushButton*& btnCancelar);
+
+// Runs a step of a backup or restore behind the progress window (the window
+// stays responsive and repaints; the step has no cancel): the window's title,
+// its step captions and the step itself, which reports through the progress.
+// The step's result is returned; a step that raised gives "0104"/"0107" as the
+// caller's codigoFalha with the error as detail.
+TResultadoBackup ExecutarComProgresso(QWidget* pai, const QString& titulo, const QStringList& passos,
+                                      const QString& arquivo, const QString& codigoFalha,
+                                      std::function<TResultadoBackup(IProgressoTarefa&)> passo);
 
 class TfrmBackup : public QDialog {
     Q_OBJECT

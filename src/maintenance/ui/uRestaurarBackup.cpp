@@ -1,6 +1,8 @@
 #include "maintenance/ui/uRestaurarBackup.h"
 
 #include "maintenance/ui/uBackup.h"
+#include "calc/unDatasProcesso.h"
+#include "files/in/unTTarefaArquivo.h"
 #include "maintenance/unTBackup.h"
 #include "store/unTAmbiente.h"
 #include "store/unTInterfaceUsuario.h"
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +55,6 @@ void TfrmRestaurarBackup::Avancar() {
         lblMensagem->repaint();
     };
     auto reabilitar = [this] {
-        QApplication::restoreOverrideCursor();
         lblMensagem->clear();
         btnAvancar->setEnabled(true);
         btnCancelar->setEnabled(true);
@@ -74,11 +76,26 @@ void TfrmRestaurarBackup::Avancar() {
     mensagem(QString::fromUtf8("Aguarde validação do Backup!"));
     btnAvancar->setEnabled(false);
     btnCancelar->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString validacao = QString::fromUtf8("Aguarde validação do Backup!");
+    const QString restauracaoTexto = QString::fromUtf8("Aguarde restauração do Backup!");
+    const QString visualizacao = QString::fromUtf8("Preparando visualização da tela!");
+    // Both steps run behind the progress window; the question between them
+    // is asked here.
     TRestauracao restauracao;
-    TResultadoBackup r = restauracao.PrepararRestauracao(arquivo);
+    TResultadoBackup r = ExecutarComProgresso(this, windowTitle(), {validacao}, arquivo, QStringLiteral("0104"),
+                                              [&restauracao, arquivo](IProgressoTarefa& p) {
+                                                  p.DefinirMaximo(1);
+                                                  p.IniciarPasso(1);
+                                                  TResultadoBackup v = restauracao.PrepararRestauracao(arquivo);
+                                                  if (v.sucesso) {
+                                                      p.ConcluirPasso(1);
+                                                      p.Avancar();
+                                                  }
+                                                  return v;
+                                              });
     if (!r.sucesso) {
         reabilitar();
+        restauracao.Abandonar();
         if (r.codigo == QLatin1String("0251")) {
             u->MostrarMensagem("990251", mtInformacao);
             btnCancelar->setFocus();
@@ -87,18 +104,48 @@ void TfrmRestaurarBackup::Avancar() {
         }
         return;
     }
-    mensagem(QString::fromUtf8("Aguarde restauração do Backup!"));
+    mensagem(restauracaoTexto);
     bool revalidar = false;
-    if (!restauracao.MesmaVersao()) {
-        QApplication::restoreOverrideCursor();
+    if (!restauracao.MesmaVersao())
         revalidar = u->MostrarMensagem("990477", mtConfirmacao, 0, QString(), bSim, BOTOES_SIM_NAO) == mrYes;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    restauracao.Backup().FAoTabela = [&](const QString& tabela, int linhas) {
-        if (linhas == 0 && tabela == TBackup::Tabelas().last())
-            mensagem(QString::fromUtf8("Preparando visualização da tela!"));
-    };
-    r = restauracao.ConcluirRestauracao(revalidar);
+    r = ExecutarComProgresso(
+        this, windowTitle(), {validacao, restauracaoTexto, visualizacao}, arquivo, QStringLiteral("0104"),
+        [&restauracao, revalidar](IProgressoTarefa& p) {
+            p.ConcluirPasso(1);
+            p.IniciarPasso(2);
+            const QStringList tabelas = TBackup::Tabelas();
+            p.DefinirMaximo(static_cast<int>(tabelas.size()) + 1);
+            QSet<QString> vistas;
+            restauracao.Backup().FAoTabela = [&](const QString& tabela, int) {
+                if (vistas.contains(tabela)) return;
+                vistas.insert(tabela);
+                p.Avancar();
+            };
+            // The tree is rebuilt on the interface thread, the job waiting.
+            const std::function<void(bool)> recarga = RecargaArvoreDefinida();
+            if (recarga)
+                DefinirRecargaArvore([&p, recarga](bool arvore) {
+                    p.ConcluirPasso(2);
+                    p.IniciarPasso(3);
+                    p.ExecutarNaInterface([&] { recarga(arvore); });
+                });
+            TResultadoBackup c;
+            try {
+                c = restauracao.ConcluirRestauracao(revalidar);
+            } catch (...) {
+                DefinirRecargaArvore(recarga);
+                restauracao.Backup().FAoTabela = {};
+                throw;
+            }
+            DefinirRecargaArvore(recarga);
+            restauracao.Backup().FAoTabela = {};
+            if (c.sucesso) {
+                p.ConcluirPasso(2);
+                p.ConcluirPasso(3);
+                p.Avancar();
+            }
+            return c;
+        });
     reabilitar();
     if (!r.sucesso) {
         falha(r);

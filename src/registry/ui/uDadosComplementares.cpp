@@ -1,4 +1,5 @@
 #include "registry/ui/uDadosComplementares.h"
+#include "store/ui/uUtilitariosJanela.h"
 
 #include "calc/unDatasProcesso.h"
 #include "registry/ui/uAdicionarCompetencia.h"
@@ -99,6 +100,11 @@ TfrmDadosComplementares::TfrmDadosComplementares(QWidget* pai) : QWidget(pai) {
                                                   QString::fromUtf8("Valor VADR Trabalhador")});
         grdComplementos[i]->setObjectName(NOMES_GRADE[i]);
         grdComplementos[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Whole titles over the columns; the amounts keep their width.
+        ColunaElastica(grdComplementos[i], -1);
+        LarguraColuna(grdComplementos[i], 0, QString::fromUtf8("00/0000"));
+        LarguraColuna(grdComplementos[i], 1, QString::fromUtf8(AMOSTRA_VALOR));
+        LarguraColuna(grdComplementos[i], 2, QString::fromUtf8(AMOSTRA_VALOR));
         edtTotais[i] = CaixaValor(NOMES_TOTAL[i]);
         auto* pagina = new QWidget;
         auto* lp = new QVBoxLayout(pagina);
@@ -203,9 +209,10 @@ void TfrmDadosComplementares::Carregar(const TChaveVinculo& chave, bool bloquead
         for (c->Primeiro(); !c->Fim(); c->Proximo()) {
             const int tipo = c->Complemento.trimmed().toInt();
             if (tipo < 1 || tipo > 3) continue;
-            grdComplementos[tipo - 1]->AdicionarLinha({c->Mes + "/" + c->Ano,
-                                                       TUtilitarios::FormatarValor(c->Remuneracao),
-                                                       TUtilitarios::FormatarValor(c->Deposito)});
+            TGradeOrdenavel* g = grdComplementos[tipo - 1];
+            const int linha = g->AdicionarLinha({c->Mes + "/" + c->Ano, TUtilitarios::FormatarValor(c->Remuneracao),
+                                                 TUtilitarios::FormatarValor(c->Deposito)});
+            for (int coluna : {1, 2}) g->item(linha, coluna)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             FTotais[tipo - 1] =
                 Dinheiro::ParaReais(Dinheiro::ParaCentavos(FTotais[tipo - 1]) + Dinheiro::ParaCentavos(c->Deposito));
         }

@@ -195,13 +195,18 @@ void TfrmEmpresas::DefinirModo(TModo modo) {
     // The key is typed only for a new company.
     cmbTipo->setEnabled(modo == mdIncluir);
     medInscricao->setEnabled(modo == mdIncluir);
-    btnAlterar->setEnabled(modo == mdExibir && !FSomenteLeitura && FNumeroAtual > 0);
+    btnAlterar->setEnabled(modo == mdExibir && !FSomenteLeitura && FAlteravel && FNumeroAtual > 0);
     btnExcluir->setEnabled(modo == mdExibir && !FSomenteLeitura && FNumeroAtual > 0);
     btnNovoTrabalhador->setVisible(modo == mdExibir);
     btnNovoTrabalhador->setEnabled(!FSomenteLeitura && FNumeroAtual > 0);
     btnSalvar->setEnabled(edita);
     btnCancelar->setEnabled(edita);
     if (edita != editava) emit EdicaoMudou(edita);
+}
+
+void TfrmEmpresas::DefinirAlteravel(bool alteravel) {
+    FAlteravel = alteravel;
+    DefinirModo(FModo);
 }
 
 void TfrmEmpresas::DefinirSomenteLeitura(bool somenteLeitura) {
@@ -383,7 +388,7 @@ TNoArvore* TfrmEmpresas::NoDaEmpresa(int tipo, qint64 numero) const {
 }
 
 void TfrmEmpresas::Alterar() {
-    if (FNumeroAtual <= 0 || FSomenteLeitura) return;
+    if (FNumeroAtual <= 0 || FSomenteLeitura || !FAlteravel) return;
     PreencherListas();
     DefinirModo(mdAlterar);
     edtRazaoSocial->setFocus();

@@ -51,6 +51,9 @@ public:
     bool Carregar(int tipo, qint64 numero);
     // Read only (the movement tab): the editing buttons are disabled.
     void DefinirSomenteLeitura(bool somenteLeitura);
+    // A closed record is shown and may be deleted, but never edited (its
+    // "Al&terar" stays disabled whichever way it is asked for).
+    void DefinirAlteravel(bool alteravel);
     // An empty screen in inclusion mode, the focus on the type.
     void NovoRegistro();
     // Runs the checks in their order; on the first failure shows its code
@@ -89,6 +92,7 @@ private:
     TModo FModo = mdExibir;
     bool FListas = false;
     bool FSomenteLeitura = false;
+    bool FAlteravel = true;
     int FTipoMascara = 0;
     // The key shown, for the alteration and the deletion.
     int FTipoAtual = 0;

@@ -201,13 +201,14 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     for (QComboBox* c : {cmbGrauInstrucao, cmbCategoria}) c->setMinimumContentsLength(10);
 
     auto* grpDatas = new QGroupBox(" Datas ");
-    auto* gd = new QHBoxLayout(grpDatas);
-    gd->addWidget(Rotulo("Nascimento:"));
-    gd->addWidget(dtpNascimento);
-    gd->addWidget(Rotulo("Admissão:"));
-    gd->addWidget(dtpAdmissao);
-    gd->addWidget(Rotulo("Opção:"));
-    gd->addWidget(dtpOpcao);
+    auto* gd = new QGridLayout(grpDatas);
+    gd->addWidget(Rotulo("Nascimento:"), 0, 0);
+    gd->addWidget(dtpNascimento, 0, 1);
+    gd->addWidget(Rotulo("Admissão:"), 0, 2);
+    gd->addWidget(dtpAdmissao, 0, 3);
+    gd->addWidget(Rotulo("Opção:"), 1, 2);
+    gd->addWidget(dtpOpcao, 1, 3);
+    gd->setColumnStretch(4, 1);
     auto* grpMov = new QGroupBox(QString::fromUtf8(" Movimentação "));
     auto* gm = new QHBoxLayout(grpMov);
     gm->addWidget(Rotulo("Data:"));
@@ -225,18 +226,20 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     auto* go = new QGridLayout(grpOutros);
     go->addWidget(Rotulo("Horas Trabalhadas (por semana):"), 0, 0);
     go->addWidget(edtHoras, 0, 1);
-    go->addWidget(Rotulo("Código de Saque:"), 0, 2);
-    go->addWidget(cmbSaque, 0, 3);
+    // One pair a line, so the page fits the smallest window without scrolling sideways.
+    go->addWidget(Rotulo("Código de Saque:"), 1, 0);
+    go->addWidget(cmbSaque, 1, 1, 1, 2);
     cmbSaque->setMinimumContentsLength(8);
-    go->addWidget(Rotulo("Trabalhador possui Consignado VADR:"), 1, 0);
-    go->addWidget(cmbConsignado, 1, 1);
-    go->addWidget(Rotulo("Telefone do Trabalhador:"), 1, 2);
+    go->addWidget(Rotulo("Trabalhador possui Consignado VADR:"), 2, 0);
+    go->addWidget(cmbConsignado, 2, 1);
+    go->addWidget(Rotulo("Telefone do Trabalhador:"), 3, 0);
     auto* cel = new QHBoxLayout;
     cel->addWidget(edtDDDCelular, 1);
     cel->addWidget(edtCelular, 3);
-    go->addLayout(cel, 1, 3);
-    go->addWidget(lblReposicao, 2, 0);
-    go->addWidget(cmbReposicao, 2, 1);
+    go->addLayout(cel, 3, 1, 1, 2);
+    go->addWidget(lblReposicao, 4, 0);
+    go->addWidget(cmbReposicao, 4, 1);
+    go->setColumnStretch(2, 1);
 
     auto* tshCadastrais = new QWidget;
     tshCadastrais->setObjectName("tshCadastrais");
@@ -244,10 +247,8 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     lc->addWidget(grpEmpresa);
     lc->addWidget(grpIdent);
     lc->addWidget(grpDatas);
-    auto* movAviso = new QHBoxLayout;
-    movAviso->addWidget(grpMov);
-    movAviso->addWidget(grpAviso);
-    lc->addLayout(movAviso);
+    lc->addWidget(grpMov);
+    lc->addWidget(grpAviso);
     lc->addWidget(grpOutros);
     lc->addStretch();
 
@@ -293,6 +294,7 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     gp->addWidget(cmbPensao);
     gp->addWidget(lblPensao);
     gp->addWidget(edtPensao);
+    gp->addStretch();
     auto* grpSaldo = new QGroupBox(QString::fromUtf8("Valor Base para Fins Rescisórios"));
     auto* gs = new QGridLayout(grpSaldo);
     gs->addWidget(Rotulo("Informado pela\nNOVRA"), 0, 0);
@@ -301,6 +303,9 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     gs->addWidget(btnFinsResc, 1, 1);
     gs->addWidget(edtSaldoEmpresa, 1, 2);
     btnFinsResc->setMaximumWidth(30);
+    // The largest value and the whole account number show.
+    edtPensao->setMinimumWidth(edtPensao->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000.000,000")));
+    edtConta->setMinimumWidth(edtConta->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")));
     auto* grpBanco = new QGroupBox(QString::fromUtf8(" Dados Bancários "));
     auto* gb = new QHBoxLayout(grpBanco);
     gb->addWidget(Rotulo("Banco:"));
@@ -321,10 +326,8 @@ TfrmFuncionarios::TfrmFuncionarios(TTrabalhador* trabalhador, QWidget* pai) : QW
     auto* lf = new QVBoxLayout(tshFinanceiros);
     lf->addWidget(grpDissidio);
     lf->addWidget(grpRem);
-    auto* ps = new QHBoxLayout;
-    ps->addWidget(grpPensao);
-    ps->addWidget(grpSaldo);
-    lf->addLayout(ps);
+    lf->addWidget(grpPensao);
+    lf->addWidget(grpSaldo);
     lf->addWidget(grpBanco);
     lf->addWidget(grpTomador);
     lf->addStretch();
@@ -489,13 +492,18 @@ void TfrmFuncionarios::DefinirModo(TModo modo) {
     const bool edita = modo != mdExibir;
     if (edita && !editava) FAvisouInstituicoes = false;
     const bool temVinculo = FChave.Completa();
-    btnAlterar->setEnabled(modo == mdExibir && !FSomenteLeitura && temVinculo);
+    btnAlterar->setEnabled(modo == mdExibir && !FSomenteLeitura && FAlteravel && temVinculo);
     btnExcluir->setEnabled(modo == mdExibir && !FSomenteLeitura && temVinculo);
     btnSalvar->setEnabled(edita);
     btnCancelar->setEnabled(edita);
     btnOcorrenciaSaldo->setEnabled(modo == mdAlterar);
     HabilitarCampos();
     if (edita != editava) emit EdicaoMudou(edita);
+}
+
+void TfrmFuncionarios::DefinirAlteravel(bool alteravel) {
+    FAlteravel = alteravel;
+    DefinirModo(FModo);
 }
 
 void TfrmFuncionarios::DefinirSomenteLeitura(bool somenteLeitura) {
@@ -508,7 +516,7 @@ void TfrmFuncionarios::HabilitarCampos() {
     const bool inclui = FModo == mdIncluir;
     const int cat = Categoria();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             medCPF, edtNome, cmbSexo, cmbGrauInstrucao, dtpMovimentacao, cmbMovimentacao, cmbTipoAviso, edtHoras,
+             medCPF, edtNome, cmbSexo, cmbGrauInstrucao, dtpNascimento, dtpMovimentacao, cmbMovimentacao, cmbTipoAviso, edtHoras,
              cmbSaque, edtDDDCelular, edtCelular, edtRemRescisao, cmbPensao, edtBanco, edtAgencia, edtConta,
              cmbTipoTomador, medTomador})
         w->setEnabled(edita);
@@ -698,7 +706,7 @@ void TfrmFuncionarios::NovoRegistro(int tipoInscricao, qint64 inscricao) {
 }
 
 void TfrmFuncionarios::Alterar() {
-    if (!FChave.Completa() || FSomenteLeitura || FModo != mdExibir) return;
+    if (!FChave.Completa() || FSomenteLeitura || !FAlteravel || FModo != mdExibir) return;
     PreencherListas();
     PreencherCombo(cmbInstituicao,
                    "SELECT CO_INSTITUICAO_CNSGTRA || ' - ' || DE_INSTITUICAO_CNSGTRA FROM SVADBT24_INSTITUICAO_CNSGTRA "

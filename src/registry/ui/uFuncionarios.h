@@ -107,6 +107,9 @@ public:
     bool Carregar(const TChaveVinculo& chave);
     // Read only (editing buttons disabled).
     void DefinirSomenteLeitura(bool somenteLeitura);
+    // A closed record is shown and may be deleted, but never edited (its
+    // "Al&terar" stays disabled whichever way it is asked for).
+    void DefinirAlteravel(bool alteravel);
     // An empty screen in inclusion mode for a new bond of that company.
     void NovoRegistro(int tipoInscricao, qint64 inscricao);
     // Runs the checks in their order; on the first failure shows its code
@@ -170,6 +173,7 @@ private:
     TModo FModo = mdExibir;
     bool FListas = false;
     bool FSomenteLeitura = false;
+    bool FAlteravel = true;
     bool FMostrando = false;
     bool FAvisouInstituicoes = false;
     int FTipoMascaraTomador = -1;

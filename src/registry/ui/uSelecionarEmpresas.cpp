@@ -1,4 +1,5 @@
 #include "registry/ui/uSelecionarEmpresas.h"
+#include "store/ui/uUtilitariosJanela.h"
 
 #include "guides/ui/uRelatorios.h"
 #include "guides/unTRelCadastro.h"
@@ -20,6 +21,8 @@ TfrmSelecionarEmpresas::TfrmSelecionarEmpresas(QWidget* pai)
     grdEmpresas = new TGradeOrdenavel({QString::fromUtf8("Inscrição"), QString::fromUtf8("Razão Social"), "Tipo"});
     grdEmpresas->setObjectName("grdEmpresas");
     grdEmpresas->setColumnHidden(2, true);
+    ColunaElastica(grdEmpresas, 1);
+    LarguraColuna(grdEmpresas, 0, QString::fromUtf8(AMOSTRA_CNPJ) + QStringLiteral("MM"));
     chkTodas = new QCheckBox("&Selecionar Todas");
     chkTodas->setObjectName("chkTodas");
     btnImprimir = new QPushButton("&Imprimir");

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QRegularExpressionValidator>
 
 // ----------------------------------------------------------- masked box
@@ -40,6 +41,11 @@ void TCaixaMascara::DefinirTipo(TTipo tipo) {
     default: break;
     }
     setInputMask(mascara);
+    // The whole number shows.
+    const int largura = Largura(tipo);
+    const QString amostra = !mascara.isEmpty() ? mascara.section(QLatin1Char(';'), 0, 0)
+                                               : QString(largura > 0 ? largura : 0, QLatin1Char('0'));
+    setMinimumWidth(amostra.isEmpty() ? 0 : fontMetrics().horizontalAdvance(amostra + QStringLiteral("0")) + 12);
     if (mascara.isEmpty()) {
         if (tipo == tmNenhum) {
             setValidator(nullptr);
@@ -85,6 +91,8 @@ TCaixaData::TCaixaData(QWidget* pai) : QDateEdit(pai) {
     setMinimumDate(QDate(1752, 9, 14));
     setSpecialValueText(QStringLiteral(" "));
     Limpar();
+    // The whole date shows, with the calendar button beside it.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 36);
 }
 
 TDateTime TCaixaData::Data() const { return Vazia() ? DataVazia : QDateParaData(date()); }
@@ -96,14 +104,36 @@ void TCaixaData::DefinirData(TDateTime data) {
 }
 
 void TCaixaData::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
-        (lineEdit()->selectedText() == lineEdit()->text() || Vazia())) {
+    QLineEdit* texto = lineEdit();
+    const bool tudo = texto->hasSelectedText() && texto->selectedText() == texto->text();
+    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && (tudo || Vazia())) {
         Limpar();
+        FDigitados = -1;
         return;
     }
-    // The first date typed into an empty box starts from today's year.
-    if (Vazia() && !e->text().isEmpty() && e->text().at(0).isDigit()) setDate(QDate::currentDate());
+    // Digits typed into an empty box, or over its whole text, write a new
+    // date from its first section: the day, then the month, then the year.
+    // The box holds a leap year meanwhile, so 29/02 survives until the year
+    // is typed.
+    const bool digito = !e->text().isEmpty() && e->text().at(0).isDigit();
+    if (digito && (Vazia() || tudo) && !isReadOnly()) {
+        {
+            const QSignalBlocker bloqueio(this);
+            setDate(QDate(2000, 1, 1));
+        }
+        setCurrentSection(DaySection);
+        setSelectedSection(DaySection);
+        FDigitados = 0;
+    }
     QDateEdit::keyPressEvent(e);
+    if (digito && FDigitados >= 0) ++FDigitados;
+}
+
+void TCaixaData::focusOutEvent(QFocusEvent* e) {
+    // A new date left before its year was typed is no date at all.
+    if (FDigitados >= 0 && FDigitados < 8) Limpar();
+    FDigitados = -1;
+    QDateEdit::focusOutEvent(e);
 }
 
 // ---------------------------------------------------------- sorted grid

@@ -45,8 +45,14 @@ public:
     void Limpar() { setDate(minimumDate()); }
 
 protected:
-    // Delete or backspace over the whole text empties the date.
+    // Delete or backspace over the whole text empties the date; digits typed
+    // into an empty box or over the whole text write a new date.
     void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    // Digits typed since a new date was started (-1: none started).
+    int FDigitados = -1;
 };
 
 class TGradeOrdenavel : public QTableWidget {

@@ -1,5 +1,9 @@
 #include "store/ui/uUtilitariosJanela.h"
 
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
+
 #include "store/unTDBUtils.h"
 
 #include <QAbstractSpinBox>
@@ -120,4 +124,20 @@ void AvancarCampo(int tecla) {
         }
     }
     if (avancar) QTimer::singleShot(0, qApp, MoverFoco);
+}
+
+void LarguraColuna(QTableView* grade, int coluna, const QString& amostra) {
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    const QString titulo = grade->model() ? grade->model()->headerData(coluna, Qt::Horizontal).toString() : QString();
+    // Cell margins, and the header's room for the sort arrow.
+    const int celula = grade->fontMetrics().horizontalAdvance(amostra) + 16;
+    const int topo = cabecalho->fontMetrics().horizontalAdvance(titulo) + 28;
+    cabecalho->setSectionResizeMode(coluna, QHeaderView::Interactive);
+    cabecalho->resizeSection(coluna, std::max(celula, topo));
+}
+
+void ColunaElastica(QTableView* grade, int elastica) {
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    cabecalho->setStretchLastSection(false);
+    if (elastica >= 0) cabecalho->setSectionResizeMode(elastica, QHeaderView::Stretch);
 }

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QKeyEvent;
+class QTableView;
 
 // Fills the list from the first column of the query (trimmed, except for the
 // list named "cmbCBO"); a second column, when present, is kept as the item's
@@ -38,3 +39,15 @@ bool FiltrarTecla(QKeyEvent* evento);
 // drop-down list always; a currency box (property "tipoCampo" = "moeda")
 // three characters short.
 void AvancarCampo(int tecla);
+
+// Grid columns sized to their formatted content: the column is wide enough
+// for the sample text (a formatted CNPJ, PIS, date or the largest amount) and
+// for its header title with the sort arrow, and keeps that width; the column
+// elastica (-1: none) takes the spare width instead of the last one.
+void LarguraColuna(QTableView* grade, int coluna, const QString& amostra);
+void ColunaElastica(QTableView* grade, int elastica);
+// Samples of the formatted keys.
+inline const char* const AMOSTRA_CNPJ = "00.000.000/0000-00";
+inline const char* const AMOSTRA_PIS = "000.00000.00-0";
+inline const char* const AMOSTRA_DATA = "00/00/0000";
+inline const char* const AMOSTRA_VALOR = "000.000.000,00";

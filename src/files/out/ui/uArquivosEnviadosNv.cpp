@@ -6,7 +6,11 @@
 #include "files/out/unTProtocolo.h"
 #include "files/out/unTSalvarArquivo.h"
 #include "files/out/unTReciboProtocolo.h"
+#include "guides/ui/uRelatorios.h"
 #include "guides/unTGuiaEmpresa.h"
+#include "guides/unTRelArquivosEnviados.h"
+#include "guides/unTRelatorio.h"
+#include "store/ui/uUtilitariosJanela.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTErro.h"
@@ -14,10 +18,13 @@
 #include "store/unTUtilitarios.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -46,6 +53,14 @@ QTableWidget* Grade(const char* nome, const QStringList& colunas) {
     return g;
 }
 
+QTableWidgetItem* Item(const QString& texto, bool valor = false) {
+    auto* i = new QTableWidgetItem(texto);
+    if (valor) i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return i;
+}
+
+bool Rescisorio(int tipo) { return tipo == ARQUIVO_RESCISORIO || tipo == 9; }
+
 } // namespace
 
 void TfrmArquivosEnviadosNv::DefinirEscolhaRecibo(std::function<QString(QWidget*)> f) {
@@ -65,15 +80,55 @@ TfrmArquivosEnviadosNv::TfrmArquivosEnviadosNv(QWidget* pai) : QDialog(pai) {
     grdArquivos->setColumnHidden(4, true);
     grdArquivos->setColumnHidden(5, true);
     grdEmpresas = Grade("grdEmpresas", {QString::fromUtf8("Inscrição"), QString::fromUtf8("Razão Social"),
-                                        QString::fromUtf8("Valor Total"), QString::fromUtf8("Código de Barras")});
+                                        QString::fromUtf8("Valor Total"), QString::fromUtf8("Código de Barras"),
+                                        QString::fromUtf8("Data Recolhimento"),
+                                        QString::fromUtf8("Data de Processamento")});
+    grdEmpresas->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ColunaElastica(grdEmpresas, 1);
+    LarguraColuna(grdEmpresas, 0, QString::fromUtf8(AMOSTRA_CNPJ));
+    LarguraColuna(grdEmpresas, 2, QString::fromUtf8(AMOSTRA_VALOR));
+    LarguraColuna(grdEmpresas, 4, QString::fromUtf8(AMOSTRA_DATA));
+    LarguraColuna(grdEmpresas, 5, QString::fromUtf8(AMOSTRA_DATA));
+    grdTrabalhadores = Grade("grdTrabalhadores", {QString::fromUtf8("PIS/PASEP"), QString::fromUtf8("Nome"),
+                                                  QString::fromUtf8("Admissão"), QString::fromUtf8("Valor")});
+    ColunaElastica(grdTrabalhadores, 1);
+    LarguraColuna(grdTrabalhadores, 0, QString::fromUtf8(AMOSTRA_PIS));
+    LarguraColuna(grdTrabalhadores, 2, QString::fromUtf8(AMOSTRA_DATA));
+    LarguraColuna(grdTrabalhadores, 3, QString::fromUtf8(AMOSTRA_VALOR));
+    pgcDetalhes = new QTabWidget;
+    pgcDetalhes->setObjectName("pgcDetalhes");
+    pgcDetalhes->addTab(grdEmpresas, QString::fromUtf8("Empresa"));
+    pgcDetalhes->addTab(grdTrabalhadores, QString::fromUtf8("Trabalhador"));
+    auto valorDetalhe = [](const char* nome) {
+        auto* l = new QLabel;
+        l->setObjectName(nome);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return l;
+    };
+    lblArquivo = valorDetalhe("lblArquivo");
+    lblGeracao = valorDetalhe("lblGeracao");
+    lblProtocolo = valorDetalhe("lblProtocolo");
+    lblRecolhimento = valorDetalhe("lblRecolhimento");
+    tshDetalhes = new QWidget;
+    tshDetalhes->setObjectName("tshDetalhes");
+    auto* campos = new QFormLayout;
+    campos->addRow(QString::fromUtf8("Arquivo:"), lblArquivo);
+    campos->addRow(QString::fromUtf8("Data de Geração:"), lblGeracao);
+    campos->addRow(QString::fromUtf8("Protocolo:"), lblProtocolo);
+    campos->addRow(QString::fromUtf8("Data de Recolhimento:"), lblRecolhimento);
+    auto* ld = new QVBoxLayout(tshDetalhes);
+    ld->addLayout(campos);
+    ld->addWidget(pgcDetalhes, 1);
     pgcArquivos->addTab(grdArquivos, QString::fromUtf8("Controle de Arquivos"));
-    pgcArquivos->addTab(grdEmpresas, QString::fromUtf8("Detalhes"));
+    pgcArquivos->addTab(tshDetalhes, QString::fromUtf8("Detalhes"));
     btnSalvar = new QPushButton(QString::fromUtf8("&Salvar Arquivo"));
     btnSalvar->setObjectName("btnSalvar");
     btnLocalizar = new QPushButton(QString::fromUtf8("&Localizar"));
     btnLocalizar->setObjectName("btnLocalizar");
     btnExcluir = new QPushButton(QString::fromUtf8("Excl&uir"));
     btnExcluir->setObjectName("btnExcluir");
+    btnImprimir = new QPushButton(QString::fromUtf8("&Imprimir"));
+    btnImprimir->setObjectName("btnImprimir");
     btnProtocolo = new QPushButton(QString::fromUtf8("Por &Protocolo"));
     btnProtocolo->setObjectName("btnProtocolo");
     btnFechar = new QPushButton(QString::fromUtf8("&Fechar"));
@@ -84,6 +139,7 @@ TfrmArquivosEnviadosNv::TfrmArquivosEnviadosNv(QWidget* pai) : QDialog(pai) {
     botoes->addWidget(btnSalvar);
     botoes->addWidget(btnLocalizar);
     botoes->addWidget(btnExcluir);
+    botoes->addWidget(btnImprimir);
     botoes->addWidget(btnFechar);
     auto* l = new QVBoxLayout(this);
     l->addWidget(pgcArquivos, 1);
@@ -91,6 +147,8 @@ TfrmArquivosEnviadosNv::TfrmArquivosEnviadosNv(QWidget* pai) : QDialog(pai) {
     connect(btnExcluir, &QPushButton::clicked, this, [this] { Excluir(); });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { SalvarArquivo(); });
     connect(btnLocalizar, &QPushButton::clicked, this, [this] { Localizar(); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(grdEmpresas, &QTableWidget::currentCellChanged, this, [this] { MostrarTrabalhadores(); });
     connect(grdArquivos, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
     connect(btnProtocolo, &QPushButton::clicked, this, [this] { RegistrarProtocolo(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
@@ -126,7 +184,8 @@ bool TfrmArquivosEnviadosNv::Carregar() {
         const QStringList valores = {
             ds->FieldByName("DE_ARQUIVO").AsString().trimmed(),
             DataParaQDateTime(ds->FieldByName("DT_GERACAO_ARQUIVO").AsDateTime()).toString("dd/MM/yyyy hh:mm:ss"),
-            ds->FieldByName("NM_ARQUIVO").AsString(), ds->FieldByName("CO_PROTOCOLO").AsString(),
+            ds->FieldByName("NM_ARQUIVO").AsString(),
+            TRelArquivosEnviados::Protocolo(ds->FieldByName("CO_PROTOCOLO").AsString().trimmed()),
             ds->FieldByName("NU_IDENTIFICADOR_ARQUIVO").AsString(), QString::number(ds->FieldByName("NU_ARQUIVO").AsInteger())};
         for (int c = 0; c < valores.size(); ++c) grdArquivos->setItem(r, c, new QTableWidgetItem(valores.at(c)));
         grdArquivos->item(r, 2)->setToolTip(valores.at(2));
@@ -135,6 +194,7 @@ bool TfrmArquivosEnviadosNv::Carregar() {
         Mensagem(QStringLiteral("AE0310"), mtInformacao);
         return false;
     }
+    grdArquivos->resizeColumnsToContents();
     grdArquivos->selectRow(0);
     AtualizarBotoes();
     return true;
@@ -148,24 +208,92 @@ QString TfrmArquivosEnviadosNv::Selecionado() const {
 
 void TfrmArquivosEnviadosNv::MostrarDetalhes() {
     grdEmpresas->setRowCount(0);
+    grdTrabalhadores->setRowCount(0);
+    for (QLabel* l : {lblArquivo, lblGeracao, lblProtocolo, lblRecolhimento}) l->clear();
     const QString id = Selecionado();
     if (id.isEmpty()) {
         Mensagem(QStringLiteral("AE0299"), mtInformacao);
         pgcArquivos->setCurrentIndex(0);
         return;
     }
+    const int linha = grdArquivos->currentRow();
+    const int tipo = TipoSelecionado();
+    lblArquivo->setText(grdArquivos->item(linha, 2)->text());
+    lblGeracao->setText(grdArquivos->item(linha, 1)->text());
+    lblProtocolo->setText(grdArquivos->item(linha, 3)->text());
+    // The protocol belongs to a termination file; the payment date too; a
+    // resend request names no workers; requests carry no totals.
+    auto* campos = static_cast<QFormLayout*>(tshDetalhes->layout()->itemAt(0)->layout());
+    campos->setRowVisible(lblProtocolo, tipo != ARQUIVO_REENVIO && tipo != ARQUIVO_SOLICITACAO_SALDO);
+    campos->setRowVisible(lblRecolhimento, Rescisorio(tipo));
+    pgcDetalhes->setTabVisible(1, tipo != ARQUIVO_REENVIO);
+    for (int c : {2, 3, 4, 5}) grdEmpresas->setColumnHidden(c, !Rescisorio(tipo));
+    grdTrabalhadores->setColumnHidden(3, !Rescisorio(tipo));
+
     TProtocolo p;
     TDataSetPtr ds = p.EmpresasDaEntrada(id);
+    QDate recolhimento;
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const int r = grdEmpresas->rowCount();
         grdEmpresas->insertRow(r);
-        const QStringList valores = {ds->FieldByName("NU_INSCRICAO_ENVIO").AsString(),
-                                     ds->FieldByName("NO_RAZAO_SOCIAL").AsString().trimmed(),
-                                     TUtilitarios::FormatarValor(ds->FieldByName("VR_TOTAL_RECOLHIDO").AsFloat()),
-                                     ds->FieldByName("CO_BARRAS_ENVIO_EMPRESA").AsString()};
-        for (int c = 0; c < valores.size(); ++c) grdEmpresas->setItem(r, c, new QTableWidgetItem(valores.at(c)));
+        const QDate dataRecolhimento = ds->FieldByName("DT_RECOLHIMENTO_ENVIO_EMPRESA").AsDate();
+        if (!recolhimento.isValid()) recolhimento = dataRecolhimento;
+        auto* inscricao = Item(FormatoRelatorio::Inscricao(ds->FieldByName("NU_TIPO_INSCRICAO_ENVIO").AsInteger(),
+                                                           ds->FieldByName("NU_INSCRICAO_ENVIO").AsString()));
+        inscricao->setData(Qt::UserRole, ds->FieldByName("NU_INSCRICAO_ENVIO").AsString());
+        grdEmpresas->setItem(r, 0, inscricao);
+        grdEmpresas->setItem(r, 1, Item(ds->FieldByName("NO_RAZAO_SOCIAL").AsString().trimmed()));
+        grdEmpresas->setItem(r, 2, Item(FormatoRelatorio::Valor(ds->FieldByName("VR_TOTAL_RECOLHIDO").AsFloat()), true));
+        grdEmpresas->setItem(r, 3, Item(ds->FieldByName("CO_BARRAS_ENVIO_EMPRESA").AsString().trimmed()));
+        grdEmpresas->setItem(r, 4, Item(FormatoRelatorio::Data(dataRecolhimento)));
+        grdEmpresas->setItem(r, 5, Item(FormatoRelatorio::Data(ds->FieldByName("DT_PROCESSAMENTO").AsDate())));
     }
-    if (grdEmpresas->rowCount() == 0) Mensagem(QStringLiteral("AE0297"), mtInformacao);
+    lblRecolhimento->setText(FormatoRelatorio::Data(recolhimento));
+    grdEmpresas->resizeColumnToContents(3);
+    if (grdEmpresas->rowCount() == 0) {
+        Mensagem(QStringLiteral("AE0297"), mtInformacao);
+        return;
+    }
+    grdEmpresas->setCurrentCell(0, 0);
+    MostrarTrabalhadores();
+}
+
+void TfrmArquivosEnviadosNv::MostrarTrabalhadores() {
+    grdTrabalhadores->setRowCount(0);
+    const int linha = grdEmpresas->currentRow();
+    const QString id = Selecionado();
+    if (linha < 0 || id.isEmpty() || !grdEmpresas->item(linha, 0)) return;
+    const qint64 inscricao = grdEmpresas->item(linha, 0)->data(Qt::UserRole).toLongLong();
+    TProtocolo p;
+    TDataSetPtr ds = p.TrabalhadoresDaEmpresa(id, inscricao);
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const int r = grdTrabalhadores->rowCount();
+        grdTrabalhadores->insertRow(r);
+        grdTrabalhadores->setItem(r, 0, Item(FormatoRelatorio::Pis(ds->FieldByName("NU_PIS_ENVIO").AsString())));
+        grdTrabalhadores->setItem(r, 1, Item(ds->FieldByName("NO_EMPREGADO").AsString().trimmed()));
+        grdTrabalhadores->setItem(r, 2, Item(FormatoRelatorio::Data(ds->FieldByName("DT_ADMISSAO_ENVIO").AsDate())));
+        grdTrabalhadores->setItem(
+            r, 3, Item(FormatoRelatorio::Valor(ds->FieldByName("VR_TOTAL_RECOLHIDO").AsFloat()), true));
+    }
+}
+
+void TfrmArquivosEnviadosNv::Imprimir() {
+    const QString id = Selecionado();
+    if (id.isEmpty()) {
+        Mensagem(QStringLiteral("AE0299"), mtInformacao);
+        return;
+    }
+    const int tipo = TipoSelecionado();
+    QStringList argumentos = {QStringLiteral("--tipo"), QString::number(Rescisorio(tipo) ? 3 : tipo),
+                              QStringLiteral("--arquivo"), id};
+    if (pgcArquivos->currentIndex() == 1) {
+        QList<int> linhas;
+        for (const QModelIndex& i : grdEmpresas->selectionModel()->selectedRows()) linhas << i.row();
+        std::sort(linhas.begin(), linhas.end());
+        for (int r : linhas)
+            argumentos << QStringLiteral("--inscricao") << grdEmpresas->item(r, 0)->data(Qt::UserRole).toString();
+    }
+    VisualizarRelatorio(this, QStringLiteral("arquivos-enviados"), argumentos);
 }
 
 void TfrmArquivosEnviadosNv::Excluir() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -19,8 +20,19 @@ public:
 
     QTabWidget* pgcArquivos;
     QTableWidget* grdArquivos;
+    // Page "Detalhes": the entry's file, generation moment, protocol and
+    // payment date over the pages of its companies and of the selected
+    // company's workers.
+    QWidget* tshDetalhes;
+    QLabel* lblArquivo;
+    QLabel* lblGeracao;
+    QLabel* lblProtocolo;
+    QLabel* lblRecolhimento;
+    QTabWidget* pgcDetalhes;
     QTableWidget* grdEmpresas;
+    QTableWidget* grdTrabalhadores;
     QPushButton* btnSalvar;
+    QPushButton* btnImprimir;
     QPushButton* btnLocalizar;
     QPushButton* btnExcluir;
     QPushButton* btnProtocolo;
@@ -38,11 +50,15 @@ public:
     // Finds entries by protocol, inscription or PIS (filter dialog).
     void Localizar();
     void RegistrarProtocolo();
+    // The report of the selected entry's type; from the details page only the
+    // selected companies, in the grid's order.
+    void Imprimir();
     // Tests replace the receipt's open dialog.
     static void DefinirEscolhaRecibo(std::function<QString(QWidget*)> f);
 
 private:
     void MostrarDetalhes();
+    void MostrarTrabalhadores();
     void AtualizarBotoes();
 };
 
