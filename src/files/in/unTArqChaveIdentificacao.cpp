@@ -9,6 +9,7 @@
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
+#include "store/unTTransacaoPropria.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDate>
@@ -406,21 +407,8 @@ void TArqChaveIdentificacao::ConteudoTrabalhador(int i) {
 // --------------------------------------------------------- storing stage
 
 bool TArqChaveIdentificacao::EtapaGravacao() {
-    TDBUtils* s = Sessao();
-    const bool iniciou = !s->EmTransacao();
-    if (iniciou) s->IniciarTransacao();
-    struct Desfazer {
-        TDBUtils* s;
-        bool ativo;
-        ~Desfazer() {
-            if (!ativo) return;
-            try {
-                // Also clears a cancel left by another thread's rollback.
-                s->Rollback();
-            } catch (...) {
-            }
-        }
-    } desfazer{s, iniciou};
+    TTransacaoPropria transacao(Sessao());
+    transacao.Iniciar();
     const int n = static_cast<int>(FLinhas.size());
     bool ok = true;
     try {
@@ -446,10 +434,7 @@ bool TArqChaveIdentificacao::EtapaGravacao() {
         return false;
     }
     if (Parar()) throw ECancelado();
-    if (iniciou) {
-        s->Commit();
-        desfazer.ativo = false;
-    }
+    transacao.Confirmar();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
+#include "store/unTTransacaoPropria.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDateTime>
@@ -300,20 +301,8 @@ bool TArqReeenvioRejeitado::EtapaConteudo() {
 }
 
 bool TArqReeenvioRejeitado::EtapaRecusas() {
-    TDBUtils* s = Sessao();
-    const bool iniciou = !s->EmTransacao();
-    if (iniciou) s->IniciarTransacao();
-    struct Desfazer {
-        TDBUtils* s;
-        bool ativo;
-        ~Desfazer() {
-            if (!ativo) return;
-            try {
-                s->Rollback();
-            } catch (...) {
-            }
-        }
-    } desfazer{s, iniciou};
+    TTransacaoPropria transacao(Sessao());
+    transacao.Iniciar();
     // The refusals go in the session's transaction: all of them or none.
     DefinirSqlInconsistencia(nullptr);
     const int n = static_cast<int>(FLinhas.size());
@@ -343,10 +332,7 @@ bool TArqReeenvioRejeitado::EtapaRecusas() {
         }
         Avancar();
     }
-    if (iniciou) {
-        s->Commit();
-        desfazer.ativo = false;
-    }
+    transacao.Confirmar();
     return true;
 }
 
@@ -373,19 +359,8 @@ bool TTarefaReenvioRejeitado::Executar(IProgressoTarefa& progresso) {
         return false;
     }
     // One transaction: the refusals and the note in the register together.
-    TDBUtils* s = DBUtils();
-    s->IniciarTransacao();
-    struct Desfazer {
-        TDBUtils* s;
-        bool ativo = true;
-        ~Desfazer() {
-            if (!ativo) return;
-            try {
-                s->Rollback();
-            } catch (...) {
-            }
-        }
-    } desfazer{s};
+    TTransacaoPropria transacao(DBUtils());
+    transacao.Iniciar();
     const bool ok = arquivo.Importar(&progresso);
     copiar();
     if (!ok || progresso.Cancelado()) return false;
@@ -393,7 +368,6 @@ bool TTarefaReenvioRejeitado::Executar(IProgressoTarefa& progresso) {
     registro.Identificador = FIdentificador;
     FRegistrado = registro.RegistrarRetorno(FRecusas == 0);
     if (progresso.Cancelado()) throw ECancelado();
-    s->Commit();
-    desfazer.ativo = false;
+    transacao.Confirmar();
     return true;
 }
