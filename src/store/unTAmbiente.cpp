@@ -41,3 +41,14 @@ void ConfigurarRaizFirebird(const QString& pastaExecutavel) {
         qputenv("FIREBIRD_LOCK", QFile::encodeName(QDir::cleanPath(QFileInfo(trava).absoluteFilePath())));
     }
 }
+
+namespace {
+std::function<bool()>& ConsultaCopia() {
+    static std::function<bool()> f;
+    return f;
+}
+} // namespace
+
+bool CopiarArquivosLidos() { return ConsultaCopia() && ConsultaCopia()(); }
+
+void DefinirCopiarArquivosLidos(std::function<bool()> consulta) { ConsultaCopia() = std::move(consulta); }

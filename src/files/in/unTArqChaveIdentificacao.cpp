@@ -1,6 +1,5 @@
 #include "files/in/unTArqChaveIdentificacao.h"
 
-#include "app/unTConfiguracao.h"
 #include "files/in/unTLayoutOcorrencia.h"
 #include "files/in/unTOcorrenciaHmlgo.h"
 #include "registry/unTEstabelecimento.h"
@@ -152,7 +151,7 @@ bool TArqChaveIdentificacao::Executar(IProgressoTarefa* progresso) {
     if (FProgresso) FProgresso->DefinirMaximo(4 * n);
 
     // The copy of the file as read, beside the program.
-    if (Configuracao().GravaArquivo == QLatin1String("S"))
+    if (CopiarArquivosLidos())
         SalvarLinhas(CaminhoAplicacao(QString::fromLatin1(ARQUIVO_COPIA_OCORRENCIA)));
 
     try {

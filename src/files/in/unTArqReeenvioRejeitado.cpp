@@ -1,6 +1,5 @@
 #include "files/in/unTArqReeenvioRejeitado.h"
 
-#include "app/unTConfiguracao.h"
 #include "files/in/unTArqFolha.h"
 #include "files/in/unTLayoutOcorrencia.h"
 #include "files/out/unTProtocolo.h"
@@ -120,7 +119,7 @@ bool TArqReeenvioRejeitado::Importar(IProgressoTarefa* progresso) {
     FChaves.assign(static_cast<size_t>(n), TRegRegistroReenv());
     if (FProgresso) FProgresso->DefinirMaximo(5 * n);
 
-    if (Configuracao().GravaArquivo == QLatin1String("S"))
+    if (CopiarArquivosLidos())
         SalvarLinhas(CaminhoAplicacao(QString::fromLatin1(PREFIXO_COPIA_REENVIO) +
                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
                                       QStringLiteral(".txt")));

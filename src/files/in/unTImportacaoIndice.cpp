@@ -3,10 +3,10 @@
 #include "calc/unDatasProcesso.h"
 #include "calc/unTEdicaoDemonstracao.h"
 #include "calc/unTMovimento.h"
-#include "maintenance/unTBackup.h"
 #include "registry/unTComplementoSaldo.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
+#include "store/unTLinhaInsercao.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDateTime>
@@ -152,7 +152,7 @@ void TImportacaoIndice::CarregarArquivo(const QString& pasta, const QString& arq
         if (linha.endsWith(';')) linha.chop(1);
         if (linha.isEmpty()) continue;
         QString motivo;
-        if (!TBackup::AnalisarInsercao(linha, tabela, nullptr, &motivo))
+        if (!LinhaInsercao::Analisar(linha, tabela, nullptr, &motivo))
             throw EArquivoIndice(QStringLiteral("%1, linha %2: %3").arg(arquivoDados).arg(n).arg(motivo).toStdString());
         try {
             bd->ExecutarSQL(linha);
@@ -287,7 +287,7 @@ QString GerarArquivoIndicesDemonstracao(const QDate& mes, const QString& destino
     try {
         GerarEdicaoDemonstracao(*bd, mes);
         for (const QString& d : TImportacaoIndice::ArquivosDados()) {
-            const QStringList linhas = TBackup::LinhasInsercao(TImportacaoIndice::TabelaDoArquivo(d));
+            const QStringList linhas = LinhaInsercao::Linhas(TImportacaoIndice::TabelaDoArquivo(d));
             QFile f(tmp.filePath(d));
             bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             for (int i = 0; ok && i < linhas.size(); ++i) ok = f.write((linhas.at(i) + "\r\n").toUtf8()) >= 0;
