@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <signal.h>
+
 namespace {
 
 using ProcessoTeste::Resultado;
@@ -333,7 +335,16 @@ private slots:
             saida += QString::fromUtf8(p.readAll());
         }
         QVERIFY2(saida.contains(QString::fromUtf8("etapa: Incluindo")), qPrintable(saida));
+        // The import is held still while the server stops (stopping takes a
+        // while): it cannot reach its commit in between, whatever the speed of
+        // the machine; it meets the stopped server when it goes on.
+        QVERIFY(::kill(static_cast<pid_t>(p.processId()), SIGSTOP) == 0);
+        p.waitForReadyRead(200);
+        saida += QString::fromUtf8(p.readAll());
+        QVERIFY2(!saida.contains(QString::fromUtf8("concluído: Incluindo")),
+                 qPrintable("o armazenamento terminou antes da parada: " + saida));
         Controlar("parar");
+        QVERIFY(::kill(static_cast<pid_t>(p.processId()), SIGCONT) == 0);
         QVERIFY(p.waitForFinished(300000));
         saida += QString::fromUtf8(p.readAll());
         Controlar("reiniciar");
