@@ -43,6 +43,21 @@ private slots:
         QVERIFY(roteiro.inesperadas.isEmpty());
     }
 
+    // A modal window the test shows and drives itself holds nothing: it stays.
+    void janelaDoProprioTesteFica() {
+        TRoteiroJanela roteiro;
+        roteiro.falhar = false;
+        QDialog d;
+        d.setObjectName("dlgDoTeste");
+        d.setModal(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::qWait(300);
+        QVERIFY(d.isVisible());
+        QVERIFY(roteiro.inesperadas.isEmpty());
+        d.close();
+    }
+
     // A copy (the tests reset their user by assignment) keeps watching.
     void copiaTambemVigia() {
         TRoteiroJanela roteiro;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -50,9 +51,10 @@ inline void QuandoAbrir(const QString& nome, std::function<void(QWidget*)> acao,
 
 // The user of a window test: keeps the text of every message and question
 // shown; the questions get the answers of the script in turn, then the
-// default button. A modal window nobody waits for (no QuandoAbrir of its
-// name) fails the test at once, naming the window, and is closed, so that the
-// test goes on to its end instead of waiting for the time limit.
+// default button. A modal window that holds the test in its event loop and
+// that nobody waits for (no QuandoAbrir of its name) fails the test at once,
+// naming the window, and is closed, so that the test goes on to its end
+// instead of waiting for the time limit.
 class TRoteiroJanela : public IInterfaceUsuario {
 public:
     QStringList textos;
@@ -90,6 +92,9 @@ private:
         falhar = o.falhar;
     }
     void Vigiar() {
+        // Only a window that holds the test in its own event loop (exec) can
+        // keep it waiting; the window a test shows itself and drives does not.
+        if (QThread::currentThread()->loopLevel() == 0) return;
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || JanelasEsperadas().Contem(w)) return;
         const QString nome = QStringLiteral("%1 (%2) \"%3\"")
