@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <signal.h>
@@ -344,9 +345,12 @@ private slots:
         QVERIFY2(!saida.contains(QString::fromUtf8("concluído: Incluindo")),
                  qPrintable("o armazenamento terminou antes da parada: " + saida));
         Controlar("parar");
+        // Whatever fails from here, the later cases find the server running.
+        auto religar = qScopeGuard([] { Controlar("reiniciar"); });
         QVERIFY(::kill(static_cast<pid_t>(p.processId()), SIGCONT) == 0);
         QVERIFY(p.waitForFinished(300000));
         saida += QString::fromUtf8(p.readAll());
+        religar.dismiss();
         Controlar("reiniciar");
         QCOMPARE(p.exitCode(), 1);
         QVERIFY2(saida.contains(QString::fromUtf8("conexão com o servidor de banco de dados foi perdida")) ||
