@@ -1,16 +1,49 @@
 // The core library stays free of windows: no file outside a ui/ folder (and the
-// executables' own entry points) includes a widget header.
+// executables' own entry points) includes a widget header. And the floors of
+// the source tree include only downward: store, registry, calc, files, guides,
+// maintenance, then app (with every window of the ui/ folders) and cli.
 #include "common/TolvTeste.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+namespace {
+
+// The floors, lowest first.
+const QStringList ANDARES = {"store", "registry", "calc", "files", "guides", "maintenance", "app", "cli"};
+
+// The includes that still run upward, each to be removed with the change it
+// names. A pair listed here that no longer occurs is reported, to be deleted.
+const QMultiMap<QString, QString> EXCECOES = {
+    // The complement's deposit is restated with the calculation's index
+    // lookup: the index lookups are to move below the registry.
+    {"registry/unTComplementoSaldo.cpp", "calc/unTCalculo.h"},
+    // The balance load is a file reader living in calc: it is to move to files/in.
+    {"calc/unTArqCargaSaldo.h", "files/in/unTTarefaArquivo.h"},
+    {"calc/unTArqCargaSaldo.h", "files/out/unTArquivo.h"},
+    {"calc/unTArqCargaSaldo.cpp", "files/out/unTLayoutSaldo.h"},
+    {"calc/unTArqCargaSaldo.cpp", "files/out/unTProtocolo.h"},
+    // The termination writer stores its guides itself: the guide rows'
+    // storage is to move beside it (or the writer to hand its lines up).
+    {"files/out/unTArqRescisorio.cpp", "guides/unTGuiaEmpresa.h"},
+};
+
+int Andar(const QString& relativo) {
+    if (relativo.contains("/ui/") || relativo == "app/main.cpp") return ANDARES.indexOf("app");
+    return ANDARES.indexOf(relativo.section('/', 0, 0));
+}
+
+} // namespace
 
 class TesteArquitetura : public QObject {
     Q_OBJECT
 private slots:
     void nucleoSemWidgets();
+    void andaresSoParaBaixo();
     void movimentoSemArvore();
 };
 
@@ -34,6 +67,41 @@ void TesteArquitetura::nucleoSemWidgets() {
         if (m.hasMatch()) infratores << relativo + ": " + m.captured(0).trimmed();
     }
     QVERIFY(lidos > 10);
+    QVERIFY2(infratores.isEmpty(), qPrintable(infratores.join('\n')));
+}
+
+void TesteArquitetura::andaresSoParaBaixo() {
+    const QString src = TAmbienteTeste::PastaFontes() + "/src";
+    static const QRegularExpression inclusao(R"re(^\s*#\s*include\s*"([^"]+)")re", QRegularExpression::MultilineOption);
+    QStringList infratores;
+    QSet<QString> vistas;
+    int lidos = 0;
+    QDirIterator it(src, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        const QString relativo = caminho.mid(src.size() + 1);
+        const int andar = Andar(relativo);
+        if (andar < 0) continue; // the sealing library's own sources
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        ++lidos;
+        auto m = inclusao.globalMatch(QString::fromUtf8(f.readAll()));
+        while (m.hasNext()) {
+            const QString incluido = m.next().captured(1);
+            const int alvo = Andar(incluido);
+            if (alvo <= andar) continue;
+            if (EXCECOES.contains(relativo, incluido)) {
+                vistas.insert(relativo + " -> " + incluido);
+                continue;
+            }
+            infratores << relativo + " (" + ANDARES.at(andar) + ") -> " + incluido + " (" + ANDARES.at(alvo) + ")";
+        }
+    }
+    QVERIFY(lidos > 10);
+    for (auto e = EXCECOES.cbegin(); e != EXCECOES.cend(); ++e)
+        if (!vistas.contains(e.key() + " -> " + e.value()))
+            qInfo("Exceção que não ocorre mais, a retirar da lista: %s -> %s", qPrintable(e.key()),
+                  qPrintable(e.value()));
     QVERIFY2(infratores.isEmpty(), qPrintable(infratores.join('\n')));
 }
 

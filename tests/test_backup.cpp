@@ -466,6 +466,31 @@ private slots:
         QVERIFY(QDir(fora.path()).entryList(QDir::Files).isEmpty());
     }
 
+    // The archive is written under a temporary name beside the chosen one and
+    // renamed only when complete: a compaction that fails half-way leaves the
+    // earlier archive of that name exactly as it was, and nothing beside it.
+    void compactacaoQueFalhaPreservaOArquivoAnterior() {
+        QTemporaryDir fora;
+        const QString pasta = QDir(fora.path()).filePath("arquivos");
+        QVERIFY(QDir().mkpath(pasta));
+        GravarLinhas(QDir(pasta).filePath("SVADBG02_EMPRESA.txt"), {"INSERT INTO SVADBG02_EMPRESA VALUES (1)"});
+        const QString arquivo = QDir(fora.path()).filePath("copia.zip");
+        QCOMPARE(TBackup::Compactar(pasta, arquivo), 1);
+        QFile a(arquivo);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        const QByteArray anterior = a.readAll();
+        a.close();
+        // A table file whose reading fails with an I/O error half-way through
+        // the archive: the process's own memory, read from address 0.
+        QVERIFY(QFile::link("/proc/self/mem", QDir(pasta).filePath("SVADBG03_EMPREGADO.txt")));
+        QString erro;
+        QVERIFY(TBackup::Compactar(pasta, arquivo, &erro) < 0);
+        QVERIFY(!erro.isEmpty());
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), anterior);
+        QCOMPARE(QDir(fora.path()).entryList(QDir::Files), QStringList{"copia.zip"});
+    }
+
     // Every line a backup writes is accepted by the restore's reader.
     void literaisLidosDeVolta() {
         TAmbienteTeste amb;

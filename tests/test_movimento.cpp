@@ -5,6 +5,7 @@
 
 #include "app/unTArvore.h"
 #include "calc/unDatasProcesso.h"
+#include "calc/unTCalculo.h"
 #include "calc/unTMovimento.h"
 #include "calc/unTSimulacao.h"
 #include "store/unTDBUtils.h"
@@ -358,6 +359,25 @@ private slots:
         QCOMPARE(Contar("SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 4);
         QCOMPARE(s.Empresas().size(), size_t(2));
         QCOMPARE(s.Trabalhadores().size(), size_t(4));
+        // Each row shows its bond's registered remunerations and the total the
+        // calculation gives for that bond on the movement's payment date.
+        const QStringList nomes = {"ANA", "BRUNO", "CARLA", "DANIEL"};
+        for (size_t i = 0; i < s.Trabalhadores().size(); ++i) {
+            const TTrabalhadorSimulado& t = s.Trabalhadores()[i];
+            QCOMPARE(t.NomeTrabalhador, nomes.at(int(i)));
+            QCOMPARE(t.Nu_pis, QString::number(10000000001LL + qint64(i)));
+            QCOMPARE(t.Nu_Inscricao, i < 3 ? EMPRESA_A : EMPRESA_B);
+            QCOMPARE(t.Dt_admissao, D(2010, 3, 1));
+            QCOMPARE(t.Dt_movimentacao, pagamento - 10);
+            QCOMPARE(t.Remu406, 3000.0);
+            QCOMPARE(t.Remu407, 1000.0);
+            QCOMPARE(t.Remu408, 0.0);
+            TCalculo calculo;
+            QVERIFY(calculo.CalcularVinculo(t.Tipo_Inscricao, t.Nu_Inscricao, t.Nu_pis.toLongLong(), t.Nu_Categoria,
+                                            t.Dt_admissao));
+            QVERIFY(calculo.TotalRecolhimento() > 0);
+            QCOMPARE(t.Val_Tot_Rec, calculo.TotalRecolhimento());
+        }
         for (const TEmpresaSimulada& e : s.Empresas()) {
             double soma = 0;
             for (const auto& t : s.TrabalhadoresDaEmpresa(e.tipoInscricao, e.inscricao)) soma += t.Val_Tot_Rec;

@@ -86,7 +86,11 @@ private slots:
         QStringList linhas = ArquivoBom();
         // The worker's message text runs on into its second part.
         linhas[2] = Trabalhador(3, "1205641254", "JOAO DA SILVA", "1234567890123456789012", "SEGUNDA PARTE");
+        // The load is dated by the clock: the day before or after it, so that
+        // a run across midnight still passes.
+        const QDate antes = QDate::currentDate();
         const TResultadoTarefa r = CarregarChave(amb, linhas, &t);
+        const QDate depois = QDate::currentDate();
         QVERIFY2(r.Sucesso, qPrintable(r.CodigoMensagem + r.Erro));
         QVERIFY(t->CodigoMensagem().isEmpty());
         QCOMPARE(t->QuantidadeEmpresas(), 2);
@@ -94,8 +98,8 @@ private slots:
         QCOMPARE(Linhas(), 1203);
         QCOMPARE(Valor("SELECT NU_IDENTIFICADOR_ARQUIVO FROM SVADBG19_RESPONSAVEL_HMLGO"), QString("ARQ0001"));
         QCOMPARE(Valor("SELECT IC_ESTADO_HMLGO FROM SVADBG19_RESPONSAVEL_HMLGO"), QString("1"));
-        QCOMPARE(Valor("SELECT CAST(TS_RETORNO_ARQUIVO AS DATE) FROM SVADBG19_RESPONSAVEL_HMLGO"),
-                 QDate::currentDate().toString("dd/MM/yyyy"));
+        const QString dia = Valor("SELECT CAST(TS_RETORNO_ARQUIVO AS DATE) FROM SVADBG19_RESPONSAVEL_HMLGO");
+        QVERIFY2(dia == antes.toString("dd/MM/yyyy") || dia == depois.toString("dd/MM/yyyy"), qPrintable(dia));
         // Workers hang on the company line before them.
         QCOMPARE(Contar("SVADBG21_EMPREGADO_HMLGO WHERE NU_LINHA_ARQUIVO_EMPRESA = 2 AND NU_IDENTIFICADOR_GUIA = 12345"),
                  2);

@@ -9,11 +9,13 @@
 #include "common/TolvTeste.h"
 #include "files/out/unTArquivo.h"
 #include "files/out/unTLayoutRescisorio.h"
+#include "store/unTAmbiente.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace ProcessoTeste;
@@ -42,10 +44,28 @@ class TesteProcessoGuias : public QObject {
     QStringList retorno; // the returned file, good
     QString identificador;
 
-    // Writes the lines as a file and loads it.
-    Resultado Carregar(const QStringList& linhas) {
-        amb->GravarArquivo("RETORNO.QY", linhas);
-        return Cli({"--pasta", amb->Pasta(), "carregar-guias", amb->Caminho("RETORNO.QY")});
+    // Writes the lines as a file and loads it (into the folder of e, by
+    // default the shared one).
+    Resultado Carregar(const QStringList& linhas, TAmbienteTeste* e = nullptr) {
+        if (!e) e = amb.get();
+        e->GravarArquivo("RETORNO.QY", linhas);
+        return Cli({"--pasta", e->Pasta(), "carregar-guias", e->Caminho("RETORNO.QY")});
+    }
+
+    // A scratch folder of its own holding a copy of the closed database, so
+    // that a case that stores (or wrongly stores) cannot touch another case.
+    std::unique_ptr<TAmbienteTeste> Copia() {
+        auto c = std::make_unique<TAmbienteTeste>(false);
+        QFile::remove(c->CaminhoBanco());
+        if (!QFile::copy(amb->Caminho("fechado.fdb"), c->CaminhoBanco())) return nullptr;
+        QFile::setPermissions(c->CaminhoBanco(), QFile::ReadOwner | QFile::WriteOwner);
+        c->Sessao().Conectar();
+        return c;
+    }
+    // Gives the process back to the shared folder after a copy is gone.
+    void DeVoltaAoCompartilhado() {
+        DefinirPastaAplicacao(amb->Pasta());
+        DefinirDBUtils(&amb->Sessao());
     }
 
 private slots:
@@ -82,6 +102,10 @@ private slots:
         }
         QVERIFY(retorno.size() > 6);
         QVERIFY(retorno.first().startsWith("00") && retorno.last().startsWith("90"));
+        // The closed database, kept for the cases that need one of their own.
+        amb->Sessao().Desconectar();
+        QVERIFY(QFile::copy(amb->CaminhoBanco(), amb->Caminho("fechado.fdb")));
+        amb->Sessao().Conectar();
     }
     void cleanupTestCase() { amb.reset(); }
 
@@ -190,6 +214,8 @@ private slots:
     void reciboDoProtocolo() {
         QFETCH(QString, caso);
         QFETCH(QString, codigo);
+        // The signing material is made once in the shared folder; each case
+        // runs on a copy of the closed database of its own.
         const QString pasta = amb->Pasta();
         auto openssl = [&](const QStringList& a) {
             QProcess p;
@@ -227,27 +253,102 @@ private slots:
         if (caso == "texto") xml = "isto nao e um recibo";
         if (caso == "semRodape") xml = "<receipt><body/></receipt>";
         if (caso == "entidadeDtd") xml.replace("<receipt>", "<!DOCTYPE receipt SYSTEM \"receipt.dtd\">\n<receipt>");
-        QFile r(amb->Caminho("RECIBO.xml"));
+        std::unique_ptr<TAmbienteTeste> proprio = Copia();
+        QVERIFY(proprio);
+        auto volta = qScopeGuard([&] {
+            proprio.reset();
+            DeVoltaAoCompartilhado();
+        });
+        QFile r(proprio->Caminho("RECIBO.xml"));
         QVERIFY(r.open(QIODevice::WriteOnly));
         r.write(xml);
         r.close();
-        const Resultado res = Cli({"--pasta", pasta, "protocolo", amb->Caminho("RECIBO.xml")});
+        const Resultado res = Cli({"--pasta", proprio->Pasta(), "protocolo", proprio->Caminho("RECIBO.xml")});
         if (codigo.isEmpty()) {
             QVERIFY2(res.codigo == 0, qPrintable(res.saida + res.erro));
             QVERIFY(res.saida.contains(identificador + ";" + protocolo + ";20/06/2026"));
-            QCOMPARE(Contar(*amb, "SVADBG13_ARQUIVO WHERE CO_PROTOCOLO = '" + protocolo +
-                                      "' AND DT_ENVIO_PROTOCOLO = '2026-06-20'"),
+            QCOMPARE(Contar(*proprio, "SVADBG13_ARQUIVO WHERE CO_PROTOCOLO = '" + protocolo +
+                                          "' AND DT_ENVIO_PROTOCOLO = '2026-06-20'"),
                      1);
         } else {
             QCOMPARE(res.codigo, 1);
             QVERIFY2(res.erro.contains(codigo), qPrintable(res.erro));
-            QCOMPARE(Contar(*amb, "SVADBG13_ARQUIVO WHERE CO_PROTOCOLO IS NOT NULL"), 0);
+            QCOMPARE(Contar(*proprio, "SVADBG13_ARQUIVO WHERE CO_PROTOCOLO IS NOT NULL"), 0);
             // The signature's refusal says only that.
             if (codigo == "FE0491") {
                 QVERIFY2(res.erro.contains("FE0491 - A assinatura do recibo do protocolo é inválida"),
                          qPrintable(res.erro));
                 QVERIFY2(!res.erro.contains("consignat") && !res.erro.contains("envelop"), qPrintable(res.erro));
             }
+        }
+    }
+
+    // The trailers' counts of records 44, 45, 46, 50 and 51 against the
+    // records read: a 45 (or a 46) without a 44 before it, counted, loads;
+    // any count that differs from the records refuses the whole file.
+    void contagensDosTotalizadores_data() {
+        QTest::addColumn<QString>("extra");  // record added after the first 42 ("" none)
+        QTest::addColumn<QString>("em80");   // count raised by one in the first 80 ("" none)
+        QTest::addColumn<QString>("em90");   // count raised by one in the 90 ("" none)
+        QTest::addColumn<QString>("codigo"); // inconsistency expected, "" = loaded
+        QTest::newRow("44 contado") << "44" << "qt44" << "qt44" << "";
+        QTest::newRow("45 sem 44 contado") << "45" << "qt45" << "qt45" << "";
+        QTest::newRow("46 sem 44 e 45 contado") << "46" << "qt46" << "qt46" << "";
+        QTest::newRow("45 fora da conta do 80") << "45" << "" << "qt45" << "0325";
+        QTest::newRow("45 fora da conta do 90") << "45" << "qt45" << "" << "0325";
+        QTest::newRow("46 contado como 45") << "46" << "qt45" << "qt45" << "0326";
+        QTest::newRow("44 a mais no 80") << "" << "qt44" << "" << "0324";
+        QTest::newRow("45 a mais no 90") << "" << "" << "qt45" << "0325";
+        QTest::newRow("46 a mais no 80") << "" << "qt46" << "" << "0326";
+        QTest::newRow("50 no 80") << "" << "qt50" << "" << "0327";
+        QTest::newRow("51 no 80") << "" << "qt51" << "" << "0328";
+        QTest::newRow("50 no 90") << "" << "" << "qt50" << "0327";
+        QTest::newRow("51 no 90") << "" << "" << "qt51" << "0328";
+    }
+    void contagensDosTotalizadores() {
+        QFETCH(QString, extra);
+        QFETCH(QString, em80);
+        QFETCH(QString, em90);
+        QFETCH(QString, codigo);
+        namespace lr = leiaute_rescisorio;
+        QStringList linhas = retorno;
+        if (!extra.isEmpty()) {
+            int i = 0;
+            while (!linhas.at(i).startsWith("42")) ++i;
+            // The bond's key as in its 40 and 42, every competence and value zero.
+            const QString l42 = linhas.at(i);
+            linhas.insert(i + 1, extra + l42.mid(2, 51) + QString(lr::COMPRIMENTO - 53 - 6, u'0') + l42.right(6));
+        }
+        auto somarUm = [](QString& l, const TLayout& lay, const QString& campo) {
+            const TCampoLayout& c = lay.Campo(campo);
+            const int v = lay.Ler(l, campo).toInt() + 1;
+            l.replace(c.Inicio - 1, c.Largura, QString::number(v).rightJustified(c.Largura, u'0'));
+        };
+        if (!em80.isEmpty()) {
+            int i = 0;
+            while (!linhas.at(i).startsWith("80")) ++i;
+            somarUm(linhas[i], lr::TotalEmpresa(), em80);
+        }
+        if (!em90.isEmpty()) somarUm(linhas.last(), lr::TotalArquivo(), em90);
+        for (const QString& l : linhas) QCOMPARE(l.size(), lr::COMPRIMENTO);
+
+        std::unique_ptr<TAmbienteTeste> proprio = Copia();
+        QVERIFY(proprio);
+        auto volta = qScopeGuard([&] {
+            proprio.reset();
+            DeVoltaAoCompartilhado();
+        });
+        const Resultado r = Carregar(linhas, proprio.get());
+        if (codigo.isEmpty()) {
+            QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erro));
+            QVERIFY2(r.saida.contains(identificador + ";"), qPrintable(r.saida));
+            QCOMPARE(Contar(*proprio, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), 7);
+        } else {
+            QCOMPARE(r.codigo, 1);
+            QVERIFY2(r.saida.contains(";" + codigo + ";"), qPrintable(r.saida + r.erro));
+            QCOMPARE(Contar(*proprio, "SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), 0);
+            QCOMPARE(Contar(*proprio, "SVADBG08_GUIA_TOTALIZADORA WHERE NU_BANCO IS NOT NULL OR DT_QUITACAO IS NOT NULL"),
+                     0);
         }
     }
 

@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <signal.h>
 
 namespace {
 
@@ -341,9 +344,21 @@ private slots:
             saida += QString::fromUtf8(p.readAll());
         }
         QVERIFY2(saida.contains(QString::fromUtf8("etapa: Incluindo")), qPrintable(saida));
+        // The import is held still while the server stops (stopping takes a
+        // while): it cannot reach its commit in between, whatever the speed of
+        // the machine; it meets the stopped server when it goes on.
+        QVERIFY(::kill(static_cast<pid_t>(p.processId()), SIGSTOP) == 0);
+        p.waitForReadyRead(200);
+        saida += QString::fromUtf8(p.readAll());
+        QVERIFY2(!saida.contains(QString::fromUtf8("concluído: Incluindo")),
+                 qPrintable("o armazenamento terminou antes da parada: " + saida));
         Controlar("parar");
+        // Whatever fails from here, the later cases find the server running.
+        auto religar = qScopeGuard([] { Controlar("reiniciar"); });
+        QVERIFY(::kill(static_cast<pid_t>(p.processId()), SIGCONT) == 0);
         QVERIFY(p.waitForFinished(300000));
         saida += QString::fromUtf8(p.readAll());
+        religar.dismiss();
         Controlar("reiniciar");
         QCOMPARE(p.exitCode(), 1);
         QVERIFY2(saida.contains(QString::fromUtf8("conexão com o servidor de banco de dados foi perdida")) ||

@@ -4,6 +4,7 @@
 // leave no file, no register entry and no stored line.
 #include "common/RegistroTeste.h"
 #include "common/RelatorioTeste.h"
+#include "common/RescisorioTeste.h"
 #include "common/TolvTeste.h"
 
 #include "calc/unTEdicaoDemonstracao.h"
@@ -11,76 +12,18 @@
 #include "files/out/unTArqRescisorio.h"
 #include "files/out/unTArquivo.h"
 #include "files/out/unTEnvelopadorTVL.h"
+#include "files/out/unTLayoutRescisorio.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTest>
 
 using namespace registro_teste;
+using namespace rescisorio_teste;
 
 namespace {
-
-QString Biblioteca() { return QDir(TAmbienteTeste::PastaRuntime()).filePath("libtvlselo.so"); }
-QString Golden() { return QDir(TAmbienteTeste::PastaFontes()).filePath("tests/dados/GuiaTOLV.QY"); }
-QDateTime Momento() { return QDateTime(QDate(2018, 5, 15), QTime(10, 20, 30, 456)); }
-
-void Sql(const QString& s) { DBUtils()->ExecutarSQL(s); }
-
-const QString CHAVE_A1 = "1, 11222333000181, 12345678919, 1, '2010-03-01'";
-const QString CHAVE_A2 = "1, 11222333000181, 10000000007, 1, '2015-07-01'";
-const QString CHAVE_B1 = "2, 123456789012, 12345678919, 1, '2012-02-01'";
-
-void Vinculo(const QString& chave, const QString& mov, const QString& consignado, const QString& saque) {
-    Sql("INSERT INTO SVADBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-        "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, CO_CBO, CO_SAQUE, DT_OPCAO, IC_AVISO_PREVIO, "
-        "DT_INICIO_AVISO_PRVO, QT_HORAS_TRBS_SMNA, NU_BANCO_CONTA, NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, "
-        "IC_REPOSICAO_VAGAS, IC_CONSIGNADO, IC_ESTADO_MOVIMENTO) VALUES (" + chave + ", 'I1', '" + mov +
-        "', '010105', '" + saque + "', '2010-03-01', 1, '2018-03-10', 44, '104', '1234', '0000123456', 'N', '" +
-        consignado + "', 1)");
-}
-
-void Rescisao(const QString& chave, const QString& remAnt, const QString& remResc, const QString& aviso) {
-    Sql("INSERT INTO SVADBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-        "DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, "
-        "IC_TIPO_PNSO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (" + chave + ", " + remAnt +
-        ", " + remResc + ", " + aviso + ", 'N', 'E', 10000)");
-}
-
-// The responsible party, two companies, three bonds: one with complements 1 and
-// 2, one plain, one consigned with two loans.
-void Cadastro() {
-    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, "
-        "NO_LOCALIDADE, SG_UF, NU_CEP, NU_DDD, NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) "
-        "VALUES (1, 99888777000161, 'Escritorio Responsavel', 'Rua das Flores 10', 'Centro', 'Brasilia', 'DF', "
-        "70000000, 61, 33334444, 'Joao Contato', 'contato@escritorio.com.br', 'R')");
-    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, "
-        "NO_LOCALIDADE, SG_UF, NU_CEP, NU_DDD, NU_TELEFONE, NU_SIMPLES, NU_INSS, NU_IBGE, IC_ESTADO_EMPRESA) "
-        "VALUES (1, 11222333000181, 'Empresa Teste Ltda', 'Av Central 100', 'Asa Sul', 'Brasilia', 'DF', 70300000, "
-        "61, 32221111, 1, 515, 4711302, 'E')");
-    Sql("INSERT INTO SVADBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, NU_SIMPLES, NU_INSS, "
-        "IC_ESTADO_EMPRESA) VALUES (2, 123456789012, 'Domestico Teste', 1, 868, 'E')");
-    Sql("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, IC_SEXO, DT_NASCIMENTO, "
-        "NU_GRAU_INSTRUCAO, NU_INSCRICAO_CPF) VALUES (12345678919, 'Maria da Silva', 1234567, 12345, 2, "
-        "'1980-01-15', 7, '12345678909')");
-    Sql("INSERT INTO SVADBG03_EMPREGADO (NU_PIS, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, IC_SEXO, DT_NASCIMENTO, "
-        "NU_GRAU_INSTRUCAO) VALUES (10000000007, 'Jose Souza', 7654321, 54321, 1, '1975-06-30', 5)");
-    Vinculo(CHAVE_A1, "2018-04-10", "N", "01");
-    Vinculo(CHAVE_A2, "2018-04-20", "N", "01");
-    Vinculo(CHAVE_B1, "2018-04-05", "S", "01");
-    Rescisao(CHAVE_A1, "3000", "1000", "3000");
-    Rescisao(CHAVE_A2, "2500.5", "800.25", "NULL");
-    Rescisao(CHAVE_B1, "1200", "400", "NULL");
-    for (const auto& [n, a, m, v] : {std::tuple{1, 2001, 1, 12.34}, {1, 2001, 2, 5.0}, {2, 2002, 3, 7.77}})
-        Sql(QString("INSERT INTO SVADBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                    "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_DEPOSITO) VALUES (%1, %2, "
-                    "%3, %4, %5)").arg(CHAVE_A1).arg(n).arg(a).arg(m).arg(v));
-    Sql("INSERT INTO SVADBG22_EMPREGADO_CNSGTRA VALUES (" + CHAVE_B1 + ", '00104', 'CTR-0001', '2017-01-10')");
-    Sql("INSERT INTO SVADBG22_EMPREGADO_CNSGTRA VALUES (" + CHAVE_B1 + ", '00237', 'ctr-0002', '2017-06-20')");
-    Sql("DELETE FROM SVADBG01_ABERTURA_RECOLHIMENTO");
-    Sql("INSERT INTO SVADBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) VALUES "
-        "(1, 99888777000161, '2018-05-15')");
-}
 
 int Linhas(const QString& tabela) { return registro_teste::Contar("SELECT COUNT(*) FROM " + tabela); }
 
@@ -106,17 +49,11 @@ class TesteRescisorio : public QObject {
 private slots:
     void initTestCase() {
         amb = std::make_unique<TAmbienteTeste>();
-        GerarEdicaoDemonstracao(amb->Sessao(), QDate(2018, 5, 1));
-        Utilitarios()->DefinirRelogio([] { return Momento(); }, [] {});
+        Preparar(*amb);
         destino = amb->Caminho("saida");
     }
     void init() {
-        for (const char* t : {"SVADBG18_INCONSISTENCIA_ARQUIVO", "SVADBG14_OCORRENCIA_GUIA", "SVADBG16_ENVIO_EMPREGADO",
-                              "SVADBG15_ENVIO_EMPRESA", "SVADBG13_ARQUIVO", "SVADBG09_GUIA_INDIVIDUAL",
-                              "SVADBG08_GUIA_TOTALIZADORA", "SVADBG22_EMPREGADO_CNSGTRA", "SVADBG07_COMPLEMENTO_SALDO",
-                              "SVADBG06_INFORMACAO_RESCISAO", "SVADBG04_VINCULO_EMPREGATICIO", "SVADBG03_EMPREGADO",
-                              "SVADBG02_EMPRESA"})
-            Sql(QString("DELETE FROM ") + t);
+        LimparCadastro();
         Cadastro();
         QDir(destino).removeRecursively();
         QDir().mkpath(destino);
@@ -143,11 +80,7 @@ private slots:
         QFile f(QDir(destino).filePath("GuiaTOLV.QY"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray gerado = f.readAll();
-        if (qEnvironmentVariableIsSet("TOLV_GRAVAR_ESPERADO")) {
-            QFile g(Golden());
-            QVERIFY(g.open(QIODevice::WriteOnly));
-            g.write(gerado);
-        }
+        // The expected file is made by the tool tools/esperados, never here.
         QFile g(Golden());
         QVERIFY(g.open(QIODevice::ReadOnly));
         QCOMPARE(gerado, g.readAll());
@@ -170,6 +103,47 @@ private slots:
         QCOMPARE(registro_teste::Contar("SELECT COUNT(*) FROM SVADBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), 3);
         QCOMPARE(Linhas("SVADBG01_ABERTURA_RECOLHIMENTO"), 0);
         QVERIFY(Valor("SELECT SUM(VR_DEPOSITO_RESCISAO) FROM SVADBG06_INFORMACAO_RESCISAO") > 0);
+    }
+
+    // A bond's complement records follow their chain: 45 only after a 44 of
+    // the bond, 46 only after a 45; the trailers count what was written.
+    void complementosEmCadeia_data() {
+        QTest::addColumn<QList<int>>("numeros"); // complement numbers of the first bond
+        QTest::addColumn<QStringList>("tipos");  // its complement records, in order
+        QTest::newRow("1, 2 e 3") << QList<int>{1, 2, 3} << QStringList{"44", "45", "46"};
+        QTest::newRow("1 e 2") << QList<int>{1, 2} << QStringList{"44", "45"};
+        QTest::newRow("2 sem 1") << QList<int>{2} << QStringList{};
+        QTest::newRow("2 e 3 sem 1") << QList<int>{2, 3} << QStringList{};
+        QTest::newRow("1 e 3 sem 2") << QList<int>{1, 3} << QStringList{"44"};
+        QTest::newRow("3 sozinho") << QList<int>{3} << QStringList{};
+    }
+    void complementosEmCadeia() {
+        QFETCH(QList<int>, numeros);
+        QFETCH(QStringList, tipos);
+        Sql("DELETE FROM SVADBG07_COMPLEMENTO_SALDO");
+        for (int n : numeros)
+            Sql(QString("INSERT INTO SVADBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+                        "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_DEPOSITO) VALUES (%1, "
+                        "%2, 2003, %2, 1.5)").arg(CHAVE_A1).arg(n));
+        QString erro;
+        const QByteArray gerado = GerarArquivo(destino, &erro);
+        QVERIFY2(!gerado.isEmpty(), qPrintable(erro));
+        namespace lr = leiaute_rescisorio;
+        QStringList escritos;
+        QMap<QString, int> nos80, no90;
+        for (const QString& l : TArquivo::DividirLinhas(TArquivo::DecodificarBytes(gerado))) {
+            const QString t = l.left(2);
+            if (t == "44" || t == "45" || t == "46") escritos << t;
+            for (const char* q : {"qt44", "qt45", "qt46"}) {
+                if (t == "80") nos80[q] += lr::TotalEmpresa().Ler(l, q).toInt();
+                if (t == "90") no90[q] += lr::TotalArquivo().Ler(l, q).toInt();
+            }
+        }
+        QCOMPARE(escritos, tipos);
+        for (const QString& t : {QStringLiteral("44"), QStringLiteral("45"), QStringLiteral("46")}) {
+            QCOMPARE(nos80.value("qt" + t), int(tipos.count(t)));
+            QCOMPARE(no90.value("qt" + t), int(tipos.count(t)));
+        }
     }
 
     void falhaOuCancelamentoNaoDeixamNada_data() {

@@ -12,6 +12,15 @@ TConfiguracao& Configuracao() {
     return c;
 }
 
+namespace {
+// The readers of the floors below ask the GRAVA_ARQUIVO switch through the
+// environment; the switch stays here, where the start-up sets it.
+const bool consultaCopiaInstalada = [] {
+    DefinirCopiarArquivosLidos([] { return Configuracao().GravaArquivo == QLatin1String("S"); });
+    return true;
+}();
+} // namespace
+
 bool CarregarLinhasConfiguracao(const QString& caminho, QStringList& linhas) {
     linhas.clear();
     QFile f(caminho);

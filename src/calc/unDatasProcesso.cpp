@@ -2,9 +2,6 @@
 
 #include "store/unTDBUtils.h"
 
-TDateTime DataEdital = DataVazia;
-TDateTime DataPagamento = DataVazia;
-
 void CarregarDataEdital() {
     DataEdital = DataVazia;
     // The latest edition loaded (the index import keeps one; the order of the

@@ -1,12 +1,9 @@
 #pragma once
-// The two process-wide dates: the edition of the loaded index tables and the
-// payment date of the open movement (the empty date when absent).
-#include "store/unTData.h"
+// The two process-wide dates (store/unTDatasVigentes.h): the edition of the
+// loaded index tables and the payment date of the open movement, loaded here.
+#include "store/unTDatasVigentes.h"
 
 #include <functional>
-
-extern TDateTime DataEdital;
-extern TDateTime DataPagamento;
 
 void CarregarDataEdital();
 void CarregarDataPagamento();

@@ -31,6 +31,7 @@
 #include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
 #include "store/unTSinais.h"
+#include "store/unTTransacaoPropria.h"
 #include "store/unTUtilitarios.h"
 
 #include <QCoreApplication>
@@ -247,12 +248,7 @@ const char* const AJUDA =
 
 // Ends a unit of work left open. Runs where an error or a signal is already
 // being handled, so it never raises.
-void DesfazerSemFalha(TDBUtils& bd) noexcept {
-    try {
-        if (bd.EmTransacao()) bd.Rollback();
-    } catch (...) {
-    }
-}
+void DesfazerSemFalha(TDBUtils& bd) noexcept { TTransacaoPropria::DesfazerAberta(bd); }
 
 QString Celula(const TCampo& c) {
     const QVariant v = c.Valor();
@@ -1690,16 +1686,16 @@ int AlteracaoCadastralCli(TIbxUtils& bd, const QStringList& args) {
     }
     const bool adota = sub == "adotar";
     QString codigo;
-    bd.IniciarTransacao();
     try {
+        TTransacaoPropria transacao(&bd);
+        transacao.Iniciar();
         if (!TAlteracaoCadastral::Responder(chave, adota ? QChar('N') : QChar('S'), nome, codigo)) {
-            bd.Rollback();
+            transacao.Desfazer();
             Erro() << TextoMensagem("99" + codigo) << "\n";
             return 1;
         }
-        bd.Commit();
+        transacao.Confirmar();
     } catch (const ENegocio& e) {
-        DesfazerSemFalha(bd);
         Erro() << e.what() << "\n";
         return 1;
     }

@@ -1,6 +1,6 @@
 #include "registry/unTComplementoSaldo.h"
 
-#include "calc/unDatasProcesso.h"
+#include "store/unTDatasVigentes.h"
 #include "calc/unTCalculo.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTVinculo.h"

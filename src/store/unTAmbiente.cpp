@@ -263,3 +263,14 @@ int LimiteAberturaBanco() {
     const int s = qEnvironmentVariableIntValue("TOLV_LIMITE_ABERTURA_BD", &ok);
     return ok && s > 0 ? s : 60;
 }
+
+namespace {
+std::function<bool()>& ConsultaCopia() {
+    static std::function<bool()> f;
+    return f;
+}
+} // namespace
+
+bool CopiarArquivosLidos() { return ConsultaCopia() && ConsultaCopia()(); }
+
+void DefinirCopiarArquivosLidos(std::function<bool()> consulta) { ConsultaCopia() = std::move(consulta); }

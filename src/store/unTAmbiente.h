@@ -12,6 +12,8 @@
 //   templates on the first start.
 #include <QString>
 
+#include <functional>
+
 QString PastaAplicacao();
 void DefinirPastaAplicacao(const QString& pasta);
 // Path of a file or folder of the program folder ("BD/TOLV.FDB", "MIRZBD.log").
@@ -63,3 +65,9 @@ void AjustarDonoTrava();
 // Seconds the engine may take to open a database before the process gives up
 // (TOLV_LIMITE_ABERTURA_BD, default 60).
 int LimiteAberturaBanco();
+
+// Whether the files a job reads are copied beside the program as read (the
+// GRAVA_ARQUIVO switch of MIRZ.ini). The start-up configuration, which owns
+// the switch, installs the question; without it, no copy.
+bool CopiarArquivosLidos();
+void DefinirCopiarArquivosLidos(std::function<bool()> consulta);

@@ -1,6 +1,6 @@
 #include "store/unTUtilitarios.h"
 
-#include "calc/unDatasProcesso.h"
+#include "store/unTDatasVigentes.h"
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTErro.h"

@@ -1,6 +1,5 @@
 #include "files/in/unTArqChaveIdentificacao.h"
 
-#include "app/unTConfiguracao.h"
 #include "files/in/unTLayoutOcorrencia.h"
 #include "files/in/unTOcorrenciaHmlgo.h"
 #include "registry/unTEstabelecimento.h"
@@ -9,6 +8,7 @@
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
+#include "store/unTTransacaoPropria.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDate>
@@ -151,7 +151,7 @@ bool TArqChaveIdentificacao::Executar(IProgressoTarefa* progresso) {
     if (FProgresso) FProgresso->DefinirMaximo(4 * n);
 
     // The copy of the file as read, beside the program.
-    if (Configuracao().GravaArquivo == QLatin1String("S"))
+    if (CopiarArquivosLidos())
         SalvarLinhas(CaminhoAplicacao(QString::fromLatin1(ARQUIVO_COPIA_OCORRENCIA)));
 
     try {
@@ -410,21 +410,8 @@ void TArqChaveIdentificacao::ConteudoTrabalhador(int i) {
 // --------------------------------------------------------- storing stage
 
 bool TArqChaveIdentificacao::EtapaGravacao() {
-    TDBUtils* s = Sessao();
-    const bool iniciou = !s->EmTransacao();
-    if (iniciou) s->IniciarTransacao();
-    struct Desfazer {
-        TDBUtils* s;
-        bool ativo;
-        ~Desfazer() {
-            if (!ativo) return;
-            try {
-                // Also clears a cancel left by another thread's rollback.
-                s->Rollback();
-            } catch (...) {
-            }
-        }
-    } desfazer{s, iniciou};
+    TTransacaoPropria transacao(Sessao());
+    transacao.Iniciar();
     const int n = static_cast<int>(FLinhas.size());
     bool ok = true;
     try {
@@ -450,10 +437,7 @@ bool TArqChaveIdentificacao::EtapaGravacao() {
         return false;
     }
     if (Parar()) throw ECancelado();
-    if (iniciou) {
-        s->Commit();
-        desfazer.ativo = false;
-    }
+    transacao.Confirmar();
     return true;
 }
 

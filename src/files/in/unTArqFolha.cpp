@@ -15,6 +15,7 @@
 #include "store/unTReferenciasEmMemoria.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
+#include "store/unTTransacaoPropria.h"
 #include "store/unTUtilitarios.h"
 
 #include <QFileInfo>
@@ -257,21 +258,9 @@ bool TArqFolha::ImportarEtapas() {
     FEtapa = 3;
     // One transaction from here on: the checks read the registry in it (one
     // snapshot, no commit per query) and the storing writes in it.
-    TDBUtils* s = Sessao();
-    FIniciouTransacao = !s->EmTransacao();
-    if (FIniciouTransacao) s->IniciarTransacao();
-    struct Desfazer {
-        TArqFolha* a;
-        ~Desfazer() {
-            if (!a->FIniciouTransacao) return;
-            try {
-                // Also clears a cancel left by another thread's rollback.
-                a->Sessao()->Rollback();
-            } catch (const std::exception&) {
-            }
-            a->FIniciouTransacao = false;
-        }
-    } desfazer{this};
+    TTransacaoPropria transacao(Sessao());
+    transacao.Iniciar();
+    FIniciouTransacao = transacao.Propria();
     if (!EtapaConteudo() || !FArquivoValido) {
         FCancelado = Parar();
         return false;
@@ -282,6 +271,7 @@ bool TArqFolha::ImportarEtapas() {
     }
     FEtapa = 4;
     if (!EtapaGravacao()) return false;
+    transacao.Confirmar(); // committed by the storing stage: nothing left to undo
     if (FProgresso) FProgresso->ConcluirPasso(3);
 
     // 8. The navigation tree and the payment date follow the new registry.

@@ -1,6 +1,5 @@
 #include "files/in/unTArqReeenvioRejeitado.h"
 
-#include "app/unTConfiguracao.h"
 #include "files/in/unTArqFolha.h"
 #include "files/in/unTLayoutOcorrencia.h"
 #include "files/out/unTProtocolo.h"
@@ -10,6 +9,7 @@
 #include "store/unTAmbiente.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
+#include "store/unTTransacaoPropria.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDateTime>
@@ -119,7 +119,7 @@ bool TArqReeenvioRejeitado::Importar(IProgressoTarefa* progresso) {
     FChaves.assign(static_cast<size_t>(n), TRegRegistroReenv());
     if (FProgresso) FProgresso->DefinirMaximo(5 * n);
 
-    if (Configuracao().GravaArquivo == QLatin1String("S"))
+    if (CopiarArquivosLidos())
         SalvarLinhas(CaminhoAplicacao(QString::fromLatin1(PREFIXO_COPIA_REENVIO) +
                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
                                       QStringLiteral(".txt")));
@@ -301,20 +301,8 @@ bool TArqReeenvioRejeitado::EtapaConteudo() {
 }
 
 bool TArqReeenvioRejeitado::EtapaRecusas() {
-    TDBUtils* s = Sessao();
-    const bool iniciou = !s->EmTransacao();
-    if (iniciou) s->IniciarTransacao();
-    struct Desfazer {
-        TDBUtils* s;
-        bool ativo;
-        ~Desfazer() {
-            if (!ativo) return;
-            try {
-                s->Rollback();
-            } catch (...) {
-            }
-        }
-    } desfazer{s, iniciou};
+    TTransacaoPropria transacao(Sessao());
+    transacao.Iniciar();
     // The refusals go in the session's transaction: all of them or none.
     DefinirSqlInconsistencia(nullptr);
     const int n = static_cast<int>(FLinhas.size());
@@ -344,10 +332,7 @@ bool TArqReeenvioRejeitado::EtapaRecusas() {
         }
         Avancar();
     }
-    if (iniciou) {
-        s->Commit();
-        desfazer.ativo = false;
-    }
+    transacao.Confirmar();
     return true;
 }
 
@@ -375,19 +360,8 @@ bool TTarefaReenvioRejeitado::Executar(IProgressoTarefa& progresso) {
         return false;
     }
     // One transaction: the refusals and the note in the register together.
-    TDBUtils* s = DBUtils();
-    s->IniciarTransacao();
-    struct Desfazer {
-        TDBUtils* s;
-        bool ativo = true;
-        ~Desfazer() {
-            if (!ativo) return;
-            try {
-                s->Rollback();
-            } catch (...) {
-            }
-        }
-    } desfazer{s};
+    TTransacaoPropria transacao(DBUtils());
+    transacao.Iniciar();
     const bool ok = arquivo.Importar(&progresso);
     copiar();
     if (!ok || progresso.Cancelado()) return false;
@@ -395,7 +369,6 @@ bool TTarefaReenvioRejeitado::Executar(IProgressoTarefa& progresso) {
     registro.Identificador = FIdentificador;
     FRegistrado = registro.RegistrarRetorno(FRecusas == 0);
     if (progresso.Cancelado()) throw ECancelado();
-    s->Commit();
-    desfazer.ativo = false;
+    transacao.Confirmar();
     return true;
 }

@@ -3,11 +3,11 @@
 #include "calc/unDatasProcesso.h"
 #include "calc/unTEdicaoDemonstracao.h"
 #include "calc/unTMovimento.h"
-#include "maintenance/unTBackup.h"
 #include "registry/unTComplementoSaldo.h"
 #include "store/unTAmbiente.h"
 #include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
+#include "store/unTLinhaInsercao.h"
 #include "store/unTSinais.h"
 #include "store/unTUtilitarios.h"
 
@@ -166,7 +166,7 @@ void TImportacaoIndice::CarregarArquivo(const QString& pasta, const QString& arq
         if (linha.isEmpty()) continue;
         PararSeSinal();
         QString motivo;
-        if (!TBackup::AnalisarInsercao(linha, tabela, nullptr, &motivo))
+        if (!LinhaInsercao::Analisar(linha, tabela, nullptr, &motivo))
             throw EArquivoIndice(QStringLiteral("%1, linha %2: %3").arg(arquivoDados).arg(n).arg(motivo).toStdString());
         try {
             bd->ExecutarSQL(linha);
@@ -319,7 +319,7 @@ QString GerarArquivoIndicesDemonstracao(const QDate& mes, const QString& destino
     try {
         GerarEdicaoDemonstracao(*bd, mes);
         for (const QString& d : TImportacaoIndice::ArquivosDados()) {
-            const QStringList linhas = TBackup::LinhasInsercao(TImportacaoIndice::TabelaDoArquivo(d));
+            const QStringList linhas = LinhaInsercao::Linhas(TImportacaoIndice::TabelaDoArquivo(d));
             QFile f(tmp.filePath(d));
             bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             for (int i = 0; ok && i < linhas.size(); ++i) ok = f.write((linhas.at(i) + "\r\n").toUtf8()) >= 0;

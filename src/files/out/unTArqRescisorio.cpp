@@ -13,6 +13,7 @@
 #include "registry/unTAlteracaoCadastral.h"
 #include "store/unTDBUtils.h"
 #include "store/unTENegocio.h"
+#include "store/unTTransacaoPropria.h"
 #include "store/unTUtilitarios.h"
 
 #include <QDir>
@@ -98,23 +99,19 @@ bool TArqRescisorio::Executar() {
     if (FProgresso) FProgresso->IniciarPasso(1);
 
     TDBUtils* bd = DBUtils();
-    auto desfazer = [&] {
-        try {
-            if (bd->EmTransacao()) bd->Rollback();
-        } catch (...) {
-        }
-    };
+    TTransacaoPropria transacao(bd);
     TDados d;
     bool ok = false;
     FTextoFalha.clear();
     try {
-        bd->IniciarTransacao();
+        transacao.Iniciar();
         // One closing per database at a time (several seats share the one open
         // movement): the closing holds the movement's row from its first
         // statement, so a second closing waits for it and then fails as a
         // conflict (the movement it saw was closed), writing nothing.
         bd->ExecutarSQL(QStringLiteral("UPDATE SVADBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = DT_PAGAMENTO"));
         ok = Gerar(d) && SelarEGravar(d);
+        if (ok) transacao.Confirmar(); // committed with the envelope: nothing left to undo
     } catch (const ENegocio& e) {
         if (!e.Texto().isEmpty() && CodigoMensagem().isEmpty()) DefinirCodigoMensagem(QStringLiteral("0144"));
         FTextoFalha = e.Texto();
@@ -124,7 +121,7 @@ bool TArqRescisorio::Executar() {
         ok = false;
     }
     if (!ok) {
-        desfazer();
+        transacao.Desfazer();
         if (!FEnvelope.isEmpty()) QFile::remove(FEnvelope);
         FEnvelope.clear();
         Linhas().clear();

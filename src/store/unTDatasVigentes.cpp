@@ -1,0 +1,4 @@
+#include "store/unTDatasVigentes.h"
+
+TDateTime DataEdital = DataVazia;
+TDateTime DataPagamento = DataVazia;
