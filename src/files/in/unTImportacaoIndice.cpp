@@ -5,6 +5,7 @@
 #include "calc/unTMovimento.h"
 #include "registry/unTComplementoSaldo.h"
 #include "store/unTAmbiente.h"
+#include "store/unTArquivoCompactado.h"
 #include "store/unTArquivoEntrada.h"
 #include "store/unTDBUtils.h"
 #include "store/unTLinhaInsercao.h"
