@@ -160,16 +160,18 @@ private slots:
     void carregarOcorrencias();
 };
 
-// The closing: its checks commit first (when they change a bond), then the
-// generation's one commit, after which the envelope takes its name.
+// The closing: its checks commit first (they hold the movement's row and clear
+// the earlier checks' inconsistencies), then the generation's one commit, after
+// which the envelope takes its name: "depois-de-gravar@2" is the moment just
+// after the generation's commit.
 void TesteProcessoSinais::fechar_data() {
     QTest::addColumn<QString>("pausa");
     QTest::addColumn<int>("sinal");
     QTest::addColumn<bool>("gravado");
     QTest::newRow("SIGTERM antes do commit") << "antes-de-gravar" << int(SIGTERM) << false;
     QTest::newRow("SIGINT antes do commit") << "antes-de-gravar" << int(SIGINT) << false;
-    QTest::newRow("SIGTERM depois do commit") << "depois-de-gravar" << int(SIGTERM) << true;
-    QTest::newRow("SIGINT depois do commit") << "depois-de-gravar" << int(SIGINT) << true;
+    QTest::newRow("SIGTERM depois do commit") << "depois-de-gravar@2" << int(SIGTERM) << true;
+    QTest::newRow("SIGINT depois do commit") << "depois-de-gravar@2" << int(SIGINT) << true;
 }
 
 void TesteProcessoSinais::fechar() {

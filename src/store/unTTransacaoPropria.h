@@ -39,8 +39,8 @@ public:
     // already committed it, it only tells the guard there is nothing to undo.
     void Confirmar() {
         if (!FPropria) return;
-        FBd->Commit();
         FAberta = false;
+        if (FBd->EmTransacao()) FBd->Commit();
     }
     void Desfazer() {
         FAberta = false;
