@@ -11,8 +11,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 #include <memory>
 
 class TesteUiIdioma : public QObject {
@@ -48,6 +52,50 @@ private slots:
         d.reject();
         QVERIFY2(textos.contains("Abrir") && textos.contains("Cancelar"), qPrintable(textos.join('|')));
         QVERIFY2(!textos.contains("Open") && !textos.contains("Cancel"), qPrintable(textos.join('|')));
+    }
+
+    // In the detail view of the file chooser the folders' type and the
+    // modification dates read as a Brazilian user expects.
+    void colunasDoSeletorDeArquivos() {
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        QVERIFY(QDir(pasta.path()).mkdir("Recibos"));
+        QFile arquivo(pasta.filePath("folha.txt"));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("x");
+        arquivo.flush();
+        const QDateTime quando(QDate(2024, 3, 25), QTime(14, 30));
+        QVERIFY(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
+        arquivo.close();
+
+        QFileDialog d(nullptr, "Abrir", pasta.path());
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* detalhes = d.findChild<QToolButton*>("detailModeButton");
+        QVERIFY(detalhes);
+        QTest::mouseClick(detalhes, Qt::LeftButton);
+        auto* arvore = d.findChild<QTreeView*>("treeView");
+        QVERIFY(arvore && arvore->isVisible());
+        QAbstractItemModel* m = arvore->model();
+        auto linha = [&](const QString& nome) {
+            for (int i = 0; i < m->rowCount(arvore->rootIndex()); ++i)
+                if (m->index(i, 0, arvore->rootIndex()).data().toString() == nome) return i;
+            return -1;
+        };
+        QTRY_VERIFY(linha("Recibos") >= 0 && linha("folha.txt") >= 0);
+        QStringList cabecalho;
+        for (int c = 0; c < m->columnCount(); ++c) cabecalho << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(cabecalho, QStringList({"Nome", "Tamanho", "Tipo", "Data de modificação"}));
+        const QModelIndex raiz = arvore->rootIndex();
+        QTRY_COMPARE(m->index(linha("Recibos"), 2, raiz).data().toString(), QString("Pasta"));
+        QTRY_VERIFY2(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$")
+                         .match(m->index(linha("Recibos"), 3, raiz).data().toString())
+                         .hasMatch(),
+                     qPrintable(m->index(linha("Recibos"), 3, raiz).data().toString()));
+        QTRY_COMPARE(m->index(linha("folha.txt"), 3, raiz).data().toString(), QString("25/03/2024 14:30"));
+        d.reject();
     }
 
     void tituloSemNomeDoProgramaAcrescentado() {

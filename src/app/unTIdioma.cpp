@@ -5,6 +5,31 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// Texts of Qt's own that its Portuguese catalogue leaves in English: the
+// kinds of entry in the file chooser's "Tipo" column.
+class TTraducaoComplementar : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexto, const char* texto, const char*, int) const override {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0) return QString();
+        static const struct {
+            const char* ingles;
+            const char* portugues;
+        } tabela[] = {
+            {"Folder", "Pasta"},     {"File Folder", "Pasta"}, {"Drive", "Unidade"},
+            {"File", "Arquivo"},     {"Shortcut", "Atalho"},   {"Unknown", "Desconhecido"},
+        };
+        for (const auto& t : tabela)
+            if (qstrcmp(texto, t.ingles) == 0) return QString::fromUtf8(t.portugues);
+        return QString();
+    }
+};
+
+} // namespace
+
 bool ConfigurarIdioma() {
     const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(ptBR);
@@ -20,6 +45,7 @@ bool ConfigurarIdioma() {
         return false;
     }
     QCoreApplication::installTranslator(t);
+    QCoreApplication::installTranslator(new TTraducaoComplementar(app));
     traducao = t;
     return true;
 }

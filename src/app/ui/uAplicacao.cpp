@@ -4,6 +4,7 @@
 #include "guides/ui/uRelatorios.h"
 #include "app/ui/uInterfaceDialogos.h"
 #include "app/ui/uPrincipal.h"
+#include "app/ui/uSeletorArquivos.h"
 #include "app/unTConfiguracao.h"
 #include "app/unTIdioma.h"
 #include "calc/unDatasProcesso.h"
@@ -86,7 +87,10 @@ void PassoEncerramento() {
 
 } // namespace
 
-void ConfigurarLocalidade() { ConfigurarIdioma(); }
+void ConfigurarLocalidade() {
+    ConfigurarIdioma();
+    InstalarSeletorArquivosLocal();
+}
 
 void ConfigurarAplicacao() {
     QApplication::setApplicationName(QString::fromUtf8(TITULO_APLICACAO));
