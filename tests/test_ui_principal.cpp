@@ -10,6 +10,7 @@
 #include "app/ui/uArvore.h"
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uPrincipal.h"
+#include "calc/ui/uConsultaSaldo.h"
 #include "registry/ui/uFuncionarios.h"
 #include "app/unTArvore.h"
 #include "calc/unDatasProcesso.h"
@@ -128,6 +129,7 @@ private slots:
     void nomesLongosNaArvore();
     void caixaDeContatoMostraVinteCaracteres();
     void janelaCresceELembraOTamanho();
+    void saldoRescisorioSemCargaAbreVazia();
 
 private:
     TRoteiro FRoteiro;
@@ -863,6 +865,33 @@ void TestePrincipal::janelaCresceELembraOTamanho() {
     QTRY_VERIFY(w.isMaximized());
     w.showNormal();
     QTRY_COMPARE(w.size(), QSize(1000, 720));
+}
+
+// "Exibir > Saldo Rescisório" chosen with the mouse before any balance was
+// loaded: the consultation opens with its grids empty, without a message.
+void TestePrincipal::saldoRescisorioSemCargaAbreVazia() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    int empresas = -1, trabalhadores = -1;
+    QStringList vistas;
+    QuandoAbrir("frmConsultaSaldoCarregadoIS", [&](QWidget* j) {
+        auto* f = static_cast<TfrmConsultaSaldoCarregadoIS*>(j);
+        empresas = f->grdEmpresa->rowCount();
+        trabalhadores = f->grdTrabalhador->rowCount();
+        QTest::mouseClick(f->btnFechar, Qt::LeftButton);
+    }, &vistas);
+    QMenuBar* barra = w.mnuPrincipal;
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(w.mnuExibir->menuAction()).center());
+    QTRY_VERIFY(w.mnuExibir->isVisible());
+    QVERIFY(w.actSaldoRescisorio->isEnabled());
+    QTest::mouseClick(w.mnuExibir, Qt::LeftButton, {}, w.mnuExibir->actionGeometry(w.actSaldoRescisorio).center());
+    QTRY_COMPARE(vistas, QStringList{"frmConsultaSaldoCarregadoIS"});
+    QCOMPARE(empresas, 0);
+    QCOMPARE(trabalhadores, 0);
+    QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('|')));
 }
 
 QTEST_MAIN(TestePrincipal)
