@@ -11,6 +11,7 @@
 #include "app/ui/uLocalizar.h"
 #include "app/ui/uPrincipal.h"
 #include "calc/ui/uConsultaSaldo.h"
+#include "guides/ui/uConsultaGuias.h"
 #include "registry/ui/uFuncionarios.h"
 #include "app/unTArvore.h"
 #include "calc/unDatasProcesso.h"
@@ -130,6 +131,7 @@ private slots:
     void caixaDeContatoMostraVinteCaracteres();
     void janelaCresceELembraOTamanho();
     void saldoRescisorioSemCargaAbreVazia();
+    void arvoreMantemExpansaoAposGuias();
 
 private:
     TRoteiro FRoteiro;
@@ -892,6 +894,48 @@ void TestePrincipal::saldoRescisorioSemCargaAbreVazia() {
     QCOMPARE(empresas, 0);
     QCOMPARE(trabalhadores, 0);
     QVERIFY2(FRoteiro.textos.isEmpty(), qPrintable(FRoteiro.textos.join('|')));
+}
+
+// "Relatórios > Guias > Por Guias" chosen with the mouse and closed: the tree,
+// built again afterwards (its first node selected), keeps the company the
+// user opened.
+void TestePrincipal::arvoreMantemExpansaoAposGuias() {
+    TAmbienteTeste amb;
+    Dados();
+    TfrmPrincipal w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* m = w.tvwArvore->Modelo();
+    TNoArvore* empresa = Arvore()->Raiz()->Filho(0);
+    const auto aberta = [&] { return w.tvwArvore->isExpanded(m->Indice(Arvore()->Raiz()->Filho(0))); };
+    w.tvwArvore->setFocus();
+    w.SelecionarNo(empresa);
+    if (aberta()) QTest::keyClick(w.tvwArvore, Qt::Key_Left);
+    QVERIFY(!aberta());
+    QTest::keyClick(w.tvwArvore, Qt::Key_Right);
+    QVERIFY(aberta());
+    QTest::keyClick(w.tvwArvore, Qt::Key_Down); // the first bond
+    TNoArvore* selecionado = w.NoSelecionado();
+    QVERIFY(selecionado && selecionado->Nivel() == 2);
+
+    QStringList vistas;
+    QuandoAbrir("frmSelecaoGuias", [](QWidget* j) {
+        QTest::mouseClick(static_cast<TfrmSelecaoGuias*>(j)->btnFechar, Qt::LeftButton);
+    }, &vistas);
+    QMenuBar* barra = w.mnuPrincipal;
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(w.mnuRelatorios->menuAction()).center());
+    QTRY_VERIFY(w.mnuRelatorios->isVisible());
+    QMenu* guias = w.actGuiasPorGuias->associatedObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QMenu*>(w.actGuiasPorGuias->associatedObjects().first());
+    QVERIFY(guias);
+    QTest::mouseClick(w.mnuRelatorios, Qt::LeftButton, {}, w.mnuRelatorios->actionGeometry(guias->menuAction()).center());
+    QTRY_VERIFY(guias->isVisible());
+    QTest::mouseClick(guias, Qt::LeftButton, {}, guias->actionGeometry(w.actGuiasPorGuias).center());
+    QTRY_COMPARE(vistas, QStringList{"frmSelecaoGuias"});
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(aberta());
+    QCOMPARE(w.NoSelecionado(), Arvore()->Raiz());
 }
 
 QTEST_MAIN(TestePrincipal)
