@@ -98,6 +98,28 @@ private slots:
         d.reject();
     }
 
+    // A name typed in the chooser of the program's language still opens.
+    void nomeDigitadoNoSeletorDeArquivos() {
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        QFile arquivo(pasta.filePath("recibo.xml"));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.close();
+        QFileDialog d(nullptr, "Abrir", pasta.path());
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(nome);
+        QTest::keyClicks(nome, "recibo.xml");
+        auto* botoes = d.findChild<QDialogButtonBox*>("buttonBox");
+        QVERIFY(botoes && botoes->button(QDialogButtonBox::Open));
+        QTest::mouseClick(botoes->button(QDialogButtonBox::Open), Qt::LeftButton);
+        QTRY_COMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.selectedFiles(), QStringList{pasta.filePath("recibo.xml")});
+    }
+
     void tituloSemNomeDoProgramaAcrescentado() {
         // Nothing is appended to the titles the windows set.
         QVERIFY(QGuiApplication::applicationDisplayName().isEmpty());
