@@ -5,7 +5,7 @@
 #include "common/OcorrenciaTeste.h"
 #include "common/TolvTeste.h"
 #include "files/in/unTArqChaveIdentificacao.h"
-#include "files/in/unTArqReeenvioRejeitado.h"
+#include "files/in/unTArqReenvioRejeitado.h"
 #include "files/in/unTOcorrenciaHmlgo.h"
 #include "files/out/unTProtocolo.h"
 #include "guides/unTCatalogoRelatorios.h"

@@ -11,7 +11,7 @@
 #include "common/ProcessoTeste.h"
 #include "common/TolvTeste.h"
 #include "files/in/unTArqFolha.h"
-#include "files/in/unTArqReeenvioRejeitado.h"
+#include "files/in/unTArqReenvioRejeitado.h"
 #include "files/out/unTProtocolo.h"
 #include "files/out/unTSolicitacaoSaldo.h"
 #include "guides/unTCatalogoRelatorios.h"

@@ -8,7 +8,7 @@
 #include "app/ui/uArvore.h"
 #include "app/ui/uPrincipal.h"
 #include "app/unTArvore.h"
-#include "calc/ui/uSaldoRecisorio.h"
+#include "calc/ui/uSaldoRescisorio.h"
 #include "registry/ui/uEmpresas.h"
 #include "registry/ui/uFuncionarios.h"
 #include "store/ui/uCampos.h"

@@ -4,7 +4,7 @@
 #include "calc/unDatasProcesso.h"
 #include "files/in/unTArqChaveIdentificacao.h"
 #include "files/in/unTArqFolha.h"
-#include "files/in/unTArqReeenvioRejeitado.h"
+#include "files/in/unTArqReenvioRejeitado.h"
 #include "calc/unTArqCargaSaldo.h"
 #include "files/out/unTSolicitacaoSaldo.h"
 #include "files/in/unTImportacaoIndice.h"

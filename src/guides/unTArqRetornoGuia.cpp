@@ -3,7 +3,7 @@
 #include "files/out/unTLayoutRescisorio.h"
 #include "files/out/unTProtocolo.h"
 #include "guides/unTGuiaEmpresa.h"
-#include "files/in/unTArqReeenvioRejeitado.h"
+#include "files/in/unTArqReenvioRejeitado.h"
 #include "registry/unTComplementoSaldo.h"
 #include "registry/unTEmpresa.h"
 #include "registry/unTInconsistencia.h"

@@ -2,6 +2,7 @@
 // Builds payroll-file lines for the tests, the benchmark and the examples:
 // every record starts valid for the template database and a test changes the
 // field it is about with Por(linha, posicao, texto).
+#include "DocumentosTeste.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -19,40 +20,9 @@ inline QString Txt(const QString& t, int largura) { return t.left(largura).leftJ
 inline QString Data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
 inline QString Valor(double v) { return Num(static_cast<qint64>(v * 100 + 0.5), 15); }
 
-// A CNPJ with its two check digits from the first twelve digits.
-inline QString Cnpj(qint64 base12) {
-    QString d = Num(base12, 12);
-    auto digito = [](const QString& s, std::initializer_list<int> pesos) {
-        int soma = 0, i = 0;
-        for (int p : pesos) soma += s.at(i++).digitValue() * p;
-        const int r = soma % 11;
-        return r < 2 ? 0 : 11 - r;
-    };
-    d += QString::number(digito(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    d += QString::number(digito(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    return d.rightJustified(14, u'0');
-}
-// A PIS (first ten digits from 1000000001) with its check digit.
-inline QString Pis(qint64 base10) {
-    const QString d = Num(base10, 10);
-    static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    int soma = 0;
-    for (int i = 0; i < 10; ++i) soma += d.at(i).digitValue() * pesos[i];
-    const int r = soma % 11;
-    return d + QString::number(r < 2 ? 0 : 11 - r);
-}
-inline QString Cpf(qint64 base9) {
-    QString d = Num(base9, 9);
-    int soma = 0;
-    for (int i = 0; i < 9; ++i) soma += d.at(i).digitValue() * (10 - i);
-    int r = soma % 11;
-    d += QString::number(r < 2 ? 0 : 11 - r);
-    soma = 0;
-    for (int i = 0; i < 10; ++i) soma += d.at(i).digitValue() * (11 - i);
-    r = soma % 11;
-    d += QString::number(r < 2 ? 0 : 11 - r);
-    return d;
-}
+using DocumentosTeste::Cnpj;
+using DocumentosTeste::Cpf;
+using DocumentosTeste::Pis;
 
 inline QString Cabecalho(const QString& cnpj, const QDate& pagamento, const QString& nome = QStringLiteral("ESCRITORIO CONTABIL MODELO")) {
     QString l = Branco();

@@ -1,6 +1,7 @@
 #pragma once
 // Small occurrence and rejected-resend files built record by record through
 // the shared layout writer, for the tests of both loads.
+#include "DocumentosTeste.h"
 #include "files/in/unTLayoutOcorrencia.h"
 #include "store/unTUtilitarios.h"
 
@@ -10,21 +11,8 @@
 
 namespace OcorrenciaTeste {
 
-// A valid CNPJ / PIS that starts with the given digits.
-inline QString Cnpj(const QString& base12) {
-    for (int dv = 0; dv < 100; ++dv) {
-        const QString c = base12 + QStringLiteral("%1").arg(dv, 2, 10, QChar('0'));
-        if (TUtilitarios::ValidarCNPJ(c)) return c;
-    }
-    return QString();
-}
-inline QString Pis(const QString& base10) {
-    for (int dv = 0; dv < 10; ++dv) {
-        const QString c = base10 + QString::number(dv);
-        if (TUtilitarios::ValidarPIS(c)) return c;
-    }
-    return QString();
-}
+using DocumentosTeste::Cnpj;
+using DocumentosTeste::Pis;
 
 inline QString Responsavel(const QString& identificacao, const QString& estado = "1", int sequencia = 1,
                            const QString& mensagem = "RESPONSAVEL ACATADO") {

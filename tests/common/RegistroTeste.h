@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the registry tests: valid identifiers, company rows and a worker
 // whose bond passes every check of the chain.
+#include "DocumentosTeste.h"
 #include "registry/unTRescisao.h"
 #include "registry/unTTrabalhador.h"
 #include "registry/unTVinculo.h"
@@ -12,27 +13,8 @@
 
 namespace registro_teste {
 
-// The 11-digit PIS with its check digit for ten leading digits.
-inline QString Pis(const QString& dez) {
-    static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    int soma = 0;
-    for (int i = 0; i < 10; ++i) soma += dez.at(i).digitValue() * pesos[i];
-    const int r = soma % 11;
-    return dez + QString::number(r < 2 ? 0 : 11 - r);
-}
-
-inline QString Cpf(const QString& nove) {
-    int soma = 0;
-    for (int i = 0; i < 9; ++i) soma += nove.at(i).digitValue() * (10 - i);
-    int r = soma % 11;
-    const int d1 = r < 2 ? 0 : 11 - r;
-    soma = 0;
-    for (int i = 0; i < 9; ++i) soma += nove.at(i).digitValue() * (11 - i);
-    soma += d1 * 2;
-    r = soma % 11;
-    const int d2 = r < 2 ? 0 : 11 - r;
-    return nove + QString::number(d1) + QString::number(d2);
-}
+using DocumentosTeste::Cpf;
+using DocumentosTeste::Pis;
 
 inline TDateTime D(int a, int m, int d) { return QDateParaData(QDate(a, m, d)); }
 

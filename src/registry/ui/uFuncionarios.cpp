@@ -1,7 +1,7 @@
 #include "registry/ui/uFuncionarios.h"
 
 #include "app/unTArvore.h"
-#include "calc/ui/uSaldoRecisorio.h"
+#include "calc/ui/uSaldoRescisorio.h"
 #include "calc/unTContaSaldoTrabalhador.h"
 #include "guides/ui/uQReportPreview.h"
 #include "guides/unTRelSaldo.h"

@@ -1,4 +1,4 @@
-#include "files/in/unTArqReeenvioRejeitado.h"
+#include "files/in/unTArqReenvioRejeitado.h"
 
 #include "files/in/unTArqFolha.h"
 #include "files/in/unTLayoutOcorrencia.h"

@@ -1,4 +1,4 @@
-#include "calc/ui/uSaldoRecisorio.h"
+#include "calc/ui/uSaldoRescisorio.h"
 
 #include "calc/unTContaSaldoTrabalhador.h"
 #include "store/unTCentavos.h"
